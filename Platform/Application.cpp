@@ -1,0 +1,167 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QVariantMap>
+
+#include "Clock.h"
+#include "Device.h"
+#include "LaunchScreen.h"
+#include "Storyboard.h"
+#include "Window.h"
+
+Application& Application::shared() {
+  static Application* app = new Application;
+  return *app;
+}
+
+Application::Application() {
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    connect(gui, &QGuiApplication::applicationStateChanged, this, &Application::onApplicationStateChanged);
+    gui->setQuitOnLastWindowClosed(false);
+  }
+}
+
+void Application::launch() {
+  if (!delegate_) qFatal("Application: launch without a delegate");
+  LaunchScreen launchScreen;
+  launchScreen.showAndPaint();
+
+  const QString main = Device::isPhone() ? QStringLiteral("Main") : QStringLiteral("iPad");
+  auto* window = new Window;
+  window->setRootScreen(Storyboard::named(main).instantiateInitial());
+  delegate_->setWindow(window);
+  state_ = State::Inactive;
+
+  delegate_->didFinishLaunching();
+
+  if (Window* shown = delegate_->window(); shown && !shown->isVisible()) shown->makeKeyAndVisible();
+  launchScreen.close();
+  becomeActive();
+}
+
+void Application::becomeActive() {
+  if (state_ == State::Active || state_ == State::NotRunning) return;
+  if (state_ == State::Background) enterForeground();
+  state_ = State::Active;
+  if (delegate_) delegate_->didBecomeActive();
+}
+
+void Application::resignActive() {
+  if (state_ != State::Active) return;
+  state_ = State::Inactive;
+  if (delegate_) delegate_->willResignActive();
+}
+
+void Application::enterBackground() {
+  resignActive();
+  if (state_ != State::Inactive) return;
+  state_ = State::Background;
+  if (delegate_) delegate_->didEnterBackground();
+}
+
+void Application::enterForeground() {
+  if (state_ != State::Background) return;
+  state_ = State::Inactive;
+  if (delegate_) delegate_->willEnterForeground();
+}
+
+void Application::windowMinimized() {
+  minimized_ = true;
+  enterBackground();
+}
+
+void Application::windowRestored() {
+  if (!minimized_) return;
+  minimized_ = false;
+  enterForeground();
+  becomeActive();
+}
+
+void Application::lastWindowClosing() {
+  enterBackground();
+  if (QCoreApplication::instance())
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void Application::onApplicationStateChanged(Qt::ApplicationState state) {
+  switch (state) {
+    case Qt::ApplicationActive:
+      if (!minimized_) becomeActive();
+      break;
+    case Qt::ApplicationInactive:
+      resignActive();
+      break;
+    case Qt::ApplicationHidden:
+    case Qt::ApplicationSuspended:
+      enterBackground();
+      break;
+  }
+}
+
+void Application::setIconBadgeNumber(int number) {
+  badge_ = number;
+  // Docks that show counts (the Unity launcher-entry protocol) listen for
+  // this signal; without one it goes nowhere and the number stays here.
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return;
+  QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/app/vexor/Vexor"),
+                                                   QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                                                   QStringLiteral("Update"));
+  QVariantMap properties;
+  properties.insert(QStringLiteral("count"), qint64(number));
+  properties.insert(QStringLiteral("count-visible"), number > 0);
+  signal << QStringLiteral("application://vexor.desktop") << properties;
+  bus.send(signal);
+}
+
+Application::TaskId Application::beginBackgroundTask(const QString& name, std::function<void()> expirationHandler) {
+  const TaskId id = nextTask_++;
+  ClockTimer* timer = Clock::instance().after(kBackgroundTimeMs, this, [this, id] {
+    auto it = tasks_.find(id);
+    if (it == tasks_.end()) return;
+    it->second.timer = nullptr;
+    if (auto handler = it->second.expiration) handler();
+  });
+  tasks_.emplace(id, Task{name, std::move(expirationHandler), timer});
+  return id;
+}
+
+void Application::endBackgroundTask(TaskId task) {
+  auto it = tasks_.find(task);
+  if (it == tasks_.end()) return;
+  if (it->second.timer) it->second.timer->invalidate();
+  tasks_.erase(it);
+}
+
+void Application::expireBackgroundTasks() {
+  std::vector<TaskId> open;
+  for (const auto& [id, task] : tasks_) open.push_back(id);
+  for (TaskId id : open) {
+    auto it = tasks_.find(id);
+    if (it == tasks_.end()) continue;
+    if (it->second.timer) {
+      it->second.timer->invalidate();
+      it->second.timer = nullptr;
+    }
+    if (auto handler = it->second.expiration) handler();
+  }
+}
+
+QStringList Application::openBackgroundTasks() const {
+  QStringList names;
+  for (const auto& [id, task] : tasks_) names.append(task.name);
+  return names;
+}
+
+void Application::reset() {
+  for (auto& [id, task] : tasks_)
+    if (task.timer) task.timer->invalidate();
+  tasks_.clear();
+  nextTask_ = 1;
+  badge_ = 0;
+  minimized_ = false;
+  state_ = State::NotRunning;
+  delegate_ = nullptr;
+}

@@ -1,0 +1,30 @@
+// A one-line text field whose owner can judge every proposed change, however
+// it comes (typing, pasting, dropping, an input method): the filter gets the
+// replaced range of the current text (UTF-16 units) and the replacement,
+// and may refuse the change or set a different text.
+#pragma once
+
+#include <QLineEdit>
+#include <functional>
+#include <optional>
+
+class TextField : public QLineEdit {
+  Q_OBJECT
+ public:
+  using ChangeFilter = std::function<bool(TextField* field, int start, int length, const QString& replacement)>;
+
+  explicit TextField(QWidget* parent = nullptr);
+
+  void setShouldChangeCharacters(ChangeFilter filter) { filter_ = std::move(filter); }
+
+  // A program's change: no filter runs. Called from inside the filter, the
+  // text replaces whatever the user proposed.
+  void setText(const QString& text);
+
+ private:
+  friend class TextFieldValidator;
+  ChangeFilter filter_;
+  bool programmatic_ = false;
+  bool filtering_ = false;
+  std::optional<QString> replacedInFilter_;
+};

@@ -1,0 +1,1 @@
+// The resources are compiled in by CMake; this file gives the library a body.

@@ -1,0 +1,29 @@
+#include "OpenHomeScreen.h"
+
+#include "AppDelegate.h"
+#include "Device.h"
+#include "Storyboard.h"
+#include "TabBarScreen.h"
+#include "Window.h"
+
+TabBarScreen* makeHomeScreen(int tab) {
+  const QString name = Device::isPhone() ? QStringLiteral("Main") : QStringLiteral("iPad");
+  auto* home = Storyboard::named(name).instantiateAs<TabBarScreen>(QStringLiteral("homeVC"));
+  home->setSelectedIndex(tab);
+  home->setModalTransitionStyle(Screen::TransitionStyle::CrossDissolve);
+  home->setModalPresentationStyle(Screen::PresentationStyle::OverFullScreen);
+  return home;
+}
+
+void openHomeScreen(int tab) {
+  TabBarScreen* home = makeHomeScreen(tab);
+  auto* window = new Window;
+  AppDelegate::shared().setWindow(window);
+  window->setRootScreen(home);
+  window->makeKeyAndVisible();
+}
+
+void openHomeScreen(int tab, Screen* presenter) {
+  if (!presenter) return;
+  presenter->present(makeHomeScreen(tab), true);
+}

@@ -1,0 +1,14 @@
+// Builds the home tab bar at a chosen tab and shows it, either in a new key
+// window or presented over a given screen.
+#pragma once
+
+class Screen;
+class TabBarScreen;
+
+// A new "homeVC" from the storyboard of the device's idiom, at tab, with the
+// cross-dissolve and over-full-screen styles set.
+TabBarScreen* makeHomeScreen(int tab);
+// Shows it in a new window in place of the app's current one.
+void openHomeScreen(int tab);
+// Has presenter present it over itself, animated; presenter stays beneath.
+void openHomeScreen(int tab, Screen* presenter);

@@ -1,0 +1,67 @@
+#include "Storyboards.h"
+
+#include <QLocale>
+
+#include "Bundle.h"
+#include "Device.h"
+#include "PlaceholderScreen.h"
+#include "Storyboard.h"
+#include "TabBarScreen.h"
+
+namespace {
+
+// Each tab's screen, made new for every home tab bar.
+Screen* makeCalendarTab() { return new PlaceholderScreen(Bundle::localized("TabCalendar")); }
+Screen* makeRemindersTab() { return new PlaceholderScreen(Bundle::localized("TabReminders")); }
+Screen* makeProgressTab() { return new PlaceholderScreen(Bundle::localized("TabProgress")); }
+Screen* makeToDoTab() { return new PlaceholderScreen(Bundle::localized("TabToDo")); }
+Screen* makeTimerTab() { return new PlaceholderScreen(Bundle::localized("TabTimer")); }
+Screen* makeTipsTab() { return new PlaceholderScreen(Bundle::localized("TabTips")); }
+Screen* makeMealTime() { return new PlaceholderScreen(Bundle::localized("TabMealTime")); }
+
+// A new user creates a plan first: in pounds where the desktop's locale
+// measures in imperial units, in kilograms elsewhere.
+Screen* makePlanCreation() {
+  const bool imperial = QLocale().measurementSystem() != QLocale::MetricSystem;
+  return new PlaceholderScreen(Bundle::localized(imperial ? "PlanCreationPounds" : "PlanCreationKilograms"));
+}
+
+TabBarScreen::Tab tab(Screen* screen, const char* titleKey, const char* icon) {
+  return {screen, Bundle::localized(titleKey), QString::fromLatin1(icon)};
+}
+
+Screen* makePhoneHome() {
+  auto* home = new TabBarScreen;
+  home->setTabs({tab(makeCalendarTab(), "TabCalendar", "tab-calendar"),
+                 tab(makeRemindersTab(), "TabReminders", "tab-reminders"),
+                 tab(makeProgressTab(), "TabProgress", "tab-progress"),
+                 tab(makeToDoTab(), "TabToDo", "tab-todo"),
+                 tab(makeTimerTab(), "TabTimer", "tab-timer")});
+  return home;
+}
+
+Screen* makeTabletHome() {
+  auto* home = new TabBarScreen;
+  home->setTabs({tab(makeTipsTab(), "TabTips", "tab-tips"),
+                 tab(makeCalendarTab(), "TabCalendar", "tab-calendar"),
+                 tab(makeProgressTab(), "TabProgress", "tab-progress"),
+                 tab(makeToDoTab(), "TabToDo", "tab-todo"),
+                 tab(makeTimerTab(), "TabTimer", "tab-timer")});
+  return home;
+}
+
+}  // namespace
+
+void registerStoryboards() {
+  Storyboard& phone = Storyboard::define(QStringLiteral("Main"));
+  phone.addScene(QStringLiteral("homeVC"), makePhoneHome);
+  phone.addScene(QStringLiteral("eatYourMeal"), makeMealTime);
+  phone.addScene(QStringLiteral("planCreation"), makePlanCreation);
+  phone.setInitialScene(QStringLiteral("planCreation"));
+
+  Storyboard& tablet = Storyboard::define(QStringLiteral("iPad"));
+  tablet.addScene(QStringLiteral("homeVC"), makeTabletHome);
+  tablet.addScene(QStringLiteral("eatYourMeal"), makeMealTime);
+  tablet.addScene(QStringLiteral("planCreation"), makePlanCreation);
+  tablet.setInitialScene(QStringLiteral("planCreation"));
+}

@@ -1,0 +1,17 @@
+// A text field whose interface file sets its height; it grows or shrinks
+// about its centre.
+#pragma once
+
+#include "TextField.h"
+
+class TextFieldHeight : public TextField {
+  Q_OBJECT
+  Q_PROPERTY(qreal height READ heightValue WRITE setHeight)
+ public:
+  explicit TextFieldHeight(QWidget* parent = nullptr);
+  qreal heightValue() const { return height_; }
+  void setHeight(qreal height);
+
+ private:
+  qreal height_ = 46.0;
+};

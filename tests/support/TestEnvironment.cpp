@@ -1,0 +1,48 @@
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "AppHandler.h"
+#include "Application.h"
+#include "Clock.h"
+#include "Console.h"
+#include "Device.h"
+#include "SettingsStore.h"
+#include "Storyboard.h"
+#include "Storyboards.h"
+#include "Window.h"
+
+TestEnvironment::TestEnvironment(const QDateTime& now) : dir_(std::make_unique<QTemporaryDir>()) {
+  QDir(dir_->path()).mkpath("config");
+  QDir(dir_->path()).mkpath("data");
+  QDir(dir_->path()).mkpath("cache");
+  qputenv("XDG_CONFIG_HOME", configDir().toUtf8());
+  qputenv("XDG_DATA_HOME", dataDir().toUtf8());
+  qputenv("XDG_CACHE_HOME", (dir_->path() + "/cache").toUtf8());
+  SettingsStore::resetAll();
+  AppHandler::discardShared();
+  Application::shared().reset();
+  Device::setIdiom(Device::Idiom::Phone);
+  Device::setSystemVersion(QStringLiteral("17.0"));
+  Clock::instance().useManualTime(now);
+  Storyboard::removeAll();
+  registerStoryboards();
+  Console::startCapture();
+}
+
+TestEnvironment::~TestEnvironment() {
+  // Windows and screens of this test go before the next one starts.
+  if (Window* key = Window::keyWindow()) delete key;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Clock::instance().useRealTime();
+  Console::takeCaptured();
+  SettingsStore::resetAll();
+  AppHandler::discardShared();
+  Application::shared().reset();
+}
+
+QString TestEnvironment::configDir() const { return dir_->path() + "/config"; }
+QString TestEnvironment::dataDir() const { return dir_->path() + "/data"; }
+
+void TestEnvironment::advance(int ms) { Clock::instance().advance(ms); }
