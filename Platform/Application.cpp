@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QVariantMap>
+#include <thread>
 
+#include "Bundle.h"
 #include "Clock.h"
 #include "Device.h"
 #include "LaunchScreen.h"
@@ -34,11 +39,31 @@ void Application::launch() {
   delegate_->setWindow(window);
   state_ = State::Inactive;
 
+  // The launch pause blocks the main thread for a second; meanwhile the font
+  // database loads on a helper thread, so the first screen's text does not
+  // have to wait for it afterwards. Qt guards its font database with a lock.
+  std::thread warmUp;
+  if (!Clock::instance().isManual()) {
+    warmUp = std::thread([] {
+      QImage image(64, 32, QImage::Format_ARGB32_Premultiplied);
+      QPainter painter(&image);
+      QFont font;
+      painter.setFont(font);
+      painter.drawText(0, 16, QStringLiteral("Vexor 0123456789"));
+      font.setBold(true);
+      painter.setFont(font);
+      painter.drawText(0, 30, QStringLiteral("Vexor 0123456789"));
+    });
+  }
   delegate_->didFinishLaunching();
+  if (warmUp.joinable()) warmUp.join();
 
   if (Window* shown = delegate_->window(); shown && !shown->isVisible()) shown->makeKeyAndVisible();
   launchScreen.close();
   becomeActive();
+  // The icon the desktop shows for the app's windows; not needed for the
+  // first frame, so it loads after it.
+  Clock::instance().async(this, [] { QApplication::setWindowIcon(Bundle::icon(QStringLiteral("AppIcon"))); });
 }
 
 void Application::becomeActive() {

@@ -1,7 +1,8 @@
-// What the user sees while the app starts: the app's icon and name on the
+// What the user sees while the app starts: the app's icon on the
 // app's background, painted before the launch pause begins.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 class LaunchScreen : public QWidget {
@@ -13,4 +14,8 @@ class LaunchScreen : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap icon_;
+  QColor background_;
 };

@@ -83,6 +83,10 @@ qint64 SettingsStore::integer(const QString& key) const {
   if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
   if (v.typeId() != QMetaType::QString && !isNumber(v)) return 0;
   bool ok = false;
+  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+    const double d = v.toDouble();  // truncated, as the text "72.5" is read below
+    return d > -9.2e18 && d < 9.2e18 ? qint64(d) : 0;
+  }
   const qint64 i = v.toLongLong(&ok);
   if (ok) return i;
   const double d = v.toDouble(&ok);  // "72.5" reads as 72, like a number truncated

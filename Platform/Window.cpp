@@ -40,7 +40,6 @@ void fade(Screen* screen, bool in, std::function<void()> done) {
 Window::Window(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("window"));
   setWindowTitle(Bundle::displayName());
-  setWindowIcon(Bundle::icon(QStringLiteral("AppIcon")));
   resize(Device::screenSize());
   stack_ = new QStackedLayout(this);
   stack_->setStackingMode(QStackedLayout::StackAll);

@@ -1,0 +1,72 @@
+#include "FileManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "Bundle.h"
+
+namespace {
+void report(Error* error, Error::CocoaCode code) {
+  if (error) *error = Error::cocoa(code);
+}
+}  // namespace
+
+QString FileManager::applicationSupportDirectory(bool create, Error* error) {
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (base.isEmpty()) {
+    report(error, Error::FileNoSuchFile);
+    return {};
+  }
+  const QString dir = base + QLatin1Char('/') + Bundle::identifier();
+  // mkpath also fails when something that is not a folder sits on the path.
+  if (create && !QDir().mkpath(dir)) {
+    report(error, Error::FileWriteUnknown);
+    return {};
+  }
+  return dir;
+}
+
+std::optional<QByteArray> FileManager::contentsOfFile(const QString& path, qint64 maxBytes, Error* error) {
+  const QFileInfo info(path);
+  if (!info.exists()) {
+    report(error, Error::FileReadNoSuchFile);
+    return std::nullopt;
+  }
+  QFile file(path);
+  if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    report(error, file.error() == QFileDevice::PermissionsError ? Error::FileReadNoPermission : Error::FileReadUnknown);
+    return std::nullopt;
+  }
+  // read() rather than readAll(): a file larger than the caller can use (or a
+  // device that never ends) must not be pulled into memory whole.
+  QByteArray data = file.read(maxBytes);
+  if (file.error() != QFileDevice::NoError) {
+    report(error, Error::FileReadUnknown);
+    return std::nullopt;
+  }
+  return data;
+}
+
+bool FileManager::writeFileAtomically(const QString& path, const QByteArray& data, Error* error) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    report(error, file.error() == QFileDevice::PermissionsError ? Error::FileWriteNoPermission
+                                                                 : Error::FileWriteUnknown);
+    return false;
+  }
+  if (file.write(data) != data.size()) {
+    file.cancelWriting();
+    report(error, Error::FileWriteUnknown);
+    return false;
+  }
+  // commit() flushes what is still buffered; a short write there fails it too
+  // and the temporary file is removed, the old file untouched.
+  if (!file.commit()) {
+    report(error, Error::FileWriteUnknown);
+    return false;
+  }
+  return true;
+}
