@@ -72,7 +72,8 @@ class TestSettingsStore : public QObject {
     QFETCH(bool, asDate);
     SettingsStore::standard().set("Key", stored);
     QVERIFY(SettingsStore::standard().synchronize());
-    for (SettingsStore* s : {&SettingsStore::standard(), &reopened()}) {
+    for (bool nextProcess : {false, true}) {
+      SettingsStore* s = nextProcess ? &reopened() : &SettingsStore::standard();
       if (asString.isValid()) QCOMPARE(s->string("Key"), asString.toString());
       else QCOMPARE(s->string("Key"), std::nullopt);
       QCOMPARE(s->doubleValue("Key"), asDouble);
