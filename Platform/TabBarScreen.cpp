@@ -1,7 +1,10 @@
 #include "TabBarScreen.h"
 
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QStackedWidget>
-#include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Bundle.h"
@@ -32,27 +35,59 @@ void TabBarScreen::loadView() {
     column->setSpacing(0);
     stack_ = new QStackedWidget(this);
     stack_->setObjectName(QStringLiteral("tabContent"));
-    bar_ = new QTabBar(this);
+    bar_ = new QWidget(this);
     bar_->setObjectName(QStringLiteral("tabBar"));
-    bar_->setExpanding(true);
-    bar_->setDrawBase(false);
-    bar_->setDocumentMode(true);
-    bar_->setIconSize(QSize(24, 24));
+    bar_->setAttribute(Qt::WA_StyledBackground);
     bar_->setAccessibleName(tr("Sections"));
+    auto* row = new QHBoxLayout(bar_);
+    row->setContentsMargins(4, 4, 4, 6);
+    row->setSpacing(0);
+    buttons_ = new QButtonGroup(this);
+    buttons_->setExclusive(true);
     column->addWidget(stack_, 1);
     column->addWidget(bar_);
-    connect(bar_, &QTabBar::currentChanged, this, [this](int index) {
+    connect(buttons_, &QButtonGroup::idClicked, this, [this](int index) {
       if (index != selected_) setSelectedIndex(index);
     });
   }
-  const QSignalBlocker block(bar_);
-  while (bar_->count() > 0) bar_->removeTab(0);
-  for (const Tab& tab : tabs_) {
-    stack_->addWidget(tab.screen);
-    const int index = bar_->addTab(Bundle::icon(tab.iconName), tab.title);
-    bar_->setTabToolTip(index, tab.title);
+  for (QAbstractButton* b : buttons_->buttons()) {
+    buttons_->removeButton(b);
+    delete b;
   }
+  for (int i = 0; i < tabs_.size(); ++i) {
+    const Tab& tab = tabs_[i];
+    stack_->addWidget(tab.screen);
+    auto* button = new QToolButton(bar_);
+    button->setObjectName(QStringLiteral("tab%1").arg(i));
+    button->setText(tab.title);
+    button->setAccessibleName(tab.title);
+    button->setToolTip(tab.title);
+    button->setIcon(Bundle::icon(tab.iconName));
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    buttons_->addButton(button, i);
+    bar_->layout()->addWidget(button);
+  }
+  restyleBar();
   showSelected();
+}
+
+QToolButton* TabBarScreen::tabButton(int index) const {
+  return buttons_ ? qobject_cast<QToolButton*>(buttons_->button(index)) : nullptr;
+}
+
+void TabBarScreen::restyleBar() {
+  if (!bar_) return;
+  const QColor panel = Bundle::color(QStringLiteral("PanelColor")).value_or(Qt::white);
+  const QColor gray = Bundle::color(QStringLiteral("GrayTextColor")).value_or(Qt::gray);
+  const QColor accent = Bundle::color(QStringLiteral("ButtonsColor")).value_or(Qt::darkGreen);
+  bar_->setStyleSheet(QStringLiteral("#tabBar { background: %1; border-top: 1px solid %4; }"
+                                     "QToolButton { border: none; color: %2; font-size: 11px; padding: 2px; }"
+                                     "QToolButton:checked { color: %3; font-weight: 600; }")
+                          .arg(panel.name(), gray.name(), accent.name(), gray.lighter(150).name()));
 }
 
 void TabBarScreen::setSelectedIndex(int index) {
@@ -77,8 +112,7 @@ void TabBarScreen::showSelected() {
   if (!stack_) return;
   if (Screen* screen = selectedScreen()) {
     stack_->setCurrentWidget(screen);
-    const QSignalBlocker block(bar_);
-    bar_->setCurrentIndex(selected_);
+    if (QToolButton* button = tabButton(selected_)) button->setChecked(true);
   }
 }
 

@@ -7,8 +7,9 @@
 
 #include "Screen.h"
 
+class QButtonGroup;
 class QStackedWidget;
-class QTabBar;
+class QToolButton;
 
 class TabBarScreen : public Screen {
   Q_OBJECT
@@ -27,7 +28,9 @@ class TabBarScreen : public Screen {
   int selectedIndex() const { return selected_; }
   void setSelectedIndex(int index);
   Screen* selectedScreen() const;
-  QTabBar* tabBar() const { return bar_; }
+  // The bar along the bottom and its button for each tab.
+  QWidget* tabBar() const { return bar_; }
+  QToolButton* tabButton(int index) const;
 
  protected:
   void loadView() override;
@@ -39,6 +42,9 @@ class TabBarScreen : public Screen {
   QList<Screen*> screens_;
   QList<Tab> tabs_;
   int selected_ = 0;
+  void restyleBar();
+
   QStackedWidget* stack_ = nullptr;
-  QTabBar* bar_ = nullptr;
+  QWidget* bar_ = nullptr;
+  QButtonGroup* buttons_ = nullptr;
 };

@@ -41,6 +41,10 @@ Window::Window(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("window"));
   setWindowTitle(Bundle::displayName());
   resize(Device::screenSize());
+  QPalette background = palette();
+  background.setColor(QPalette::Window, Bundle::color(QStringLiteral("Background")).value_or(QColor(0xF4, 0xF6, 0xFA)));
+  setPalette(background);
+  setAutoFillBackground(true);
   stack_ = new QStackedLayout(this);
   stack_->setStackingMode(QStackedLayout::StackAll);
   stack_->setContentsMargins(0, 0, 0, 0);
