@@ -13,6 +13,7 @@
 #include "Clock.h"
 #include "Device.h"
 #include "LaunchScreen.h"
+#include "NotificationCenter.h"
 #include "Storyboard.h"
 #include "Window.h"
 
@@ -84,12 +85,14 @@ void Application::enterBackground() {
   if (state_ != State::Inactive) return;
   state_ = State::Background;
   if (delegate_) delegate_->didEnterBackground();
+  NotificationCenter::defaultCenter().post(didEnterBackgroundNotification);
 }
 
 void Application::enterForeground() {
   if (state_ != State::Background) return;
   state_ = State::Inactive;
   if (delegate_) delegate_->willEnterForeground();
+  NotificationCenter::defaultCenter().post(willEnterForegroundNotification);
 }
 
 void Application::windowMinimized() {

@@ -35,6 +35,11 @@ class Application : public QObject {
 
   static Application& shared();
 
+  // Posted on the default notification centre right after the delegate
+  // heard of the move, as a phone's application object does.
+  static inline const QString didEnterBackgroundNotification = QStringLiteral("ApplicationDidEnterBackground");
+  static inline const QString willEnterForegroundNotification = QStringLiteral("ApplicationWillEnterForeground");
+
   void setDelegate(ApplicationDelegate* delegate) { delegate_ = delegate; }
   ApplicationDelegate* delegate() const { return delegate_; }
 

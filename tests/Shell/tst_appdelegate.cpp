@@ -143,7 +143,12 @@ class TestAppDelegate : public QObject {
     Console::takeCaptured();
     Console::startCapture();
     Application::shared().setIconBadgeNumber(3);
+    QObject saver;
+    bool saved = false;
+    NotificationCenter::defaultCenter().addObserver(Application::didEnterBackgroundNotification, &saver,
+                                                    [&] { saved = true; });
     delegate->window()->close();
+    QVERIFY(saved);  // what screens save on entering the background is saved
     QCOMPARE(Application::shared().iconBadgeNumber(), 0);
     QCOMPARE(Application::shared().state(), Application::State::Background);
     QCOMPARE(Console::captured(), QStringList{"Background task Started"});
