@@ -66,10 +66,13 @@ void SegmentedControl::setSelectedSegmentIndex(int index) {
 
 void SegmentedControl::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange) restyle();
+  // A style sheet change sends a palette change of its own: restyle only
+  // when the appearance really turned between light and dark.
+  if (event->type() == QEvent::PaletteChange && styledDark_ != Bundle::isDarkAppearance()) restyle();
 }
 
 void SegmentedControl::restyle() {
+  styledDark_ = Bundle::isDarkAppearance();
   const QColor track = Bundle::isDarkAppearance() ? QColor(0x33, 0x38, 0x44) : QColor(0xE6, 0xE9, 0xEF);
   const QColor thumb = Bundle::color(QStringLiteral("PanelColor")).value_or(Qt::white);
   const QColor text = Bundle::color(QStringLiteral("TextColor")).value_or(Qt::black);

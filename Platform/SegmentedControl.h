@@ -41,6 +41,7 @@ class SegmentedControl : public QWidget {
 
   QStringList titles_;
   int selected_ = NoSegment;
+  bool styledDark_ = false;
   QButtonGroup* group_;
   QHBoxLayout* row_;
 };

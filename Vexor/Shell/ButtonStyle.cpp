@@ -25,6 +25,7 @@ void ButtonStyle::setBackgroundColorAsset(const QString& name) {
 
 void ButtonStyle::applyBackground() {
   if (backgroundAsset_.isEmpty()) return;
+  styledDark_ = Bundle::isDarkAppearance();
   const auto color = Bundle::color(backgroundAsset_);
   if (!color) return;
   // The fill is drawn behind the label by the style sheet, so pressed and
@@ -37,5 +38,7 @@ void ButtonStyle::applyBackground() {
 
 void ButtonStyle::changeEvent(QEvent* event) {
   QPushButton::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) applyBackground();
+  // Setting the style sheet sends a palette change of its own: restyle only
+  // when the appearance really turned between light and dark.
+  if (event->type() == QEvent::PaletteChange && styledDark_ != Bundle::isDarkAppearance()) applyBackground();
 }

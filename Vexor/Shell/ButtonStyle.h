@@ -25,4 +25,5 @@ class ButtonStyle : public QPushButton {
 
   qreal cornerRadius_ = 0;
   QString backgroundAsset_;
+  bool styledDark_ = false;
 };
