@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <algorithm>
 
 // Drives Qt's animations from the manual clock: every frame the clock
@@ -13,11 +12,21 @@
 class ClockAnimationDriver : public QAnimationDriver {
  public:
   explicit ClockAnimationDriver(const Clock* clock) : clock_(clock) {}
-  qint64 elapsed() const override { return clock_->monotonicMs(); }
+  // Like Qt's own driver, time since the driver last started: Qt adds it to
+  // the moment the driver started, so an absolute count would skew every
+  // animation that starts after the driver stopped once.
+  qint64 elapsed() const override { return clock_->monotonicMs() - startMs_; }
   void frame() { advanceAnimation(); }
+
+ protected:
+  void start() override {
+    startMs_ = clock_->monotonicMs();
+    QAnimationDriver::start();
+  }
 
  private:
   const Clock* clock_;
+  qint64 startMs_ = 0;
 };
 
 namespace {
@@ -108,19 +117,55 @@ void Clock::sleep(int ms) {
   }
 }
 
+namespace {
+// An animation that reads its progress from the clock on every frame Qt's
+// animation timer gives it, so it ends exactly when the clock says, whatever
+// Qt's own notion of elapsed time. It runs until done, then stops.
+class ClockAnimation : public QAbstractAnimation {
+ public:
+  ClockAnimation(QObject* parent, int ms, std::function<void(qreal)> step, std::function<void()> done)
+      : QAbstractAnimation(parent), durationMs_(ms), step_(std::move(step)), done_(std::move(done)),
+        startMs_(Clock::instance().monotonicMs()) {}
+
+  int duration() const override { return -1; }
+
+  // Called for each frame and when the clock reaches its end.
+  void tick() {
+    if (finished_ || state() != Running) return;
+    const qint64 elapsed = Clock::instance().monotonicMs() - startMs_;
+    const qreal t = durationMs_ <= 0 ? 1.0 : std::clamp(qreal(elapsed) / durationMs_, 0.0, 1.0);
+    QPointer<ClockAnimation> self(this);
+    if (t < 1.0) {
+      if (step_) step_(t);
+      return;
+    }
+    finished_ = true;
+    if (step_) step_(1.0);
+    if (self && done_) done_();
+    if (self) stop();
+  }
+
+ protected:
+  void updateCurrentTime(int) override { tick(); }
+
+ private:
+  int durationMs_;
+  std::function<void(qreal)> step_;
+  std::function<void()> done_;
+  qint64 startMs_;
+  bool finished_ = false;
+};
+}  // namespace
+
 QAbstractAnimation* Clock::animate(QObject* context, int ms, std::function<void(qreal)> step,
                                    std::function<void()> done) {
-  auto* animation = new QVariantAnimation(context ? context : this);
-  animation->setStartValue(0.0);
-  animation->setEndValue(1.0);
-  animation->setDuration(std::max(0, ms));
-  connect(animation, &QVariantAnimation::valueChanged, animation,
-          [step](const QVariant& v) { if (step) step(v.toReal()); });
-  connect(animation, &QAbstractAnimation::finished, animation, [done, step]() {
-    if (step) step(1.0);
-    if (done) done();
-  });
+  auto* animation = new ClockAnimation(context ? context : this, std::max(0, ms), std::move(step), std::move(done));
   animation->start(QAbstractAnimation::DeleteWhenStopped);
+  // The end is a timer of its own, so the last frame lands on the exact moment.
+  QPointer<ClockAnimation> guard(animation);
+  after(std::max(0, ms), animation, [guard] {
+    if (guard) guard->tick();
+  });
   return animation;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QStackedLayout>
 
 #include "Application.h"
@@ -41,10 +42,6 @@ Window::Window(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("window"));
   setWindowTitle(Bundle::displayName());
   resize(Device::screenSize());
-  QPalette background = palette();
-  background.setColor(QPalette::Window, Bundle::color(QStringLiteral("Background")).value_or(QColor(0xF4, 0xF6, 0xFA)));
-  setPalette(background);
-  setAutoFillBackground(true);
   stack_ = new QStackedLayout(this);
   stack_->setStackingMode(QStackedLayout::StackAll);
   stack_->setContentsMargins(0, 0, 0, 0);
@@ -173,6 +170,12 @@ void Window::hidePresented(Screen* screen, bool animated, std::function<void()> 
   };
   if (animated) fade(screen, false, finish);
   else finish();
+}
+
+void Window::paintEvent(QPaintEvent*) {
+  // Painted from the colour asset each time, so it follows light and dark.
+  QPainter painter(this);
+  painter.fillRect(rect(), Bundle::color(QStringLiteral("Background")).value_or(QColor(0xF4, 0xF6, 0xFA)));
 }
 
 void Window::closeEvent(QCloseEvent* event) {

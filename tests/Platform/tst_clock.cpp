@@ -82,7 +82,21 @@ class TestClock : public QObject {
     QVERIFY(fired);
   }
 
+  void animationsFollowTheClock_data() {
+    QTest::addColumn<int>("idleBefore");
+    QTest::newRow("first animation") << 0;
+    QTest::newRow("after the driver stopped") << 5000;
+  }
+
   void animationsFollowTheClock() {
+    QFETCH(int, idleBefore);
+    {
+      // An earlier animation runs out and the driver stops, then time passes.
+      QObject earlier;
+      Clock::instance().animate(&earlier, 100, {});
+      Clock::instance().advance(200);
+      Clock::instance().advance(idleBefore);
+    }
     QObject context;
     QList<qreal> steps;
     bool done = false;

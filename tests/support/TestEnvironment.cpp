@@ -4,6 +4,8 @@
 #include <QDir>
 
 #include "AppHandler.h"
+#include "BannerQueue.h"
+#include "FloatingBanner.h"
 #include "Application.h"
 #include "Clock.h"
 #include "Console.h"
@@ -32,7 +34,8 @@ TestEnvironment::TestEnvironment(const QDateTime& now) : dir_(std::make_unique<Q
 }
 
 TestEnvironment::~TestEnvironment() {
-  // Windows and screens of this test go before the next one starts.
+  // Banners, windows and screens of this test go before the next one starts.
+  BannerQueue::defaultQueue().removeAll();
   if (Window* key = Window::keyWindow()) delete key;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   Clock::instance().useRealTime();
