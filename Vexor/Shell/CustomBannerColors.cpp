@@ -1,0 +1,8 @@
+#include "CustomBannerColors.h"
+
+#include "Bundle.h"
+
+QColor CustomBannerColors::colorFor(int style) const {
+  if (style == kAwardStyle) return Bundle::requiredColor(QStringLiteral("Banner"));
+  return {};
+}
