@@ -7,7 +7,7 @@ class TextFieldValidator : public QValidator {
   explicit TextFieldValidator(TextField* field) : QValidator(field), field_(field) {}
 
   State validate(QString& input, int& pos) const override {
-    const QString current = field_->text();
+    const QString current = field_->committed_;  // QLineEdit already holds the proposed text
     if (field_->programmatic_ || !field_->filter_ || input == current || field_->filtering_) return Acceptable;
     // The proposed text is the current one with one range replaced: find it
     // from the common prefix and suffix.
@@ -28,6 +28,8 @@ class TextFieldValidator : public QValidator {
     if (field_->replacedInFilter_) {
       input = *field_->replacedInFilter_;
       pos = int(input.size());
+      // QLineEdit validates the substituted text once more; it is no new change.
+      field_->committed_ = input;
       field_->replacedInFilter_.reset();
       return Acceptable;
     }
@@ -38,7 +40,10 @@ class TextFieldValidator : public QValidator {
   TextField* field_;
 };
 
-TextField::TextField(QWidget* parent) : QLineEdit(parent) { setValidator(new TextFieldValidator(this)); }
+TextField::TextField(QWidget* parent) : QLineEdit(parent) {
+  setValidator(new TextFieldValidator(this));
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { committed_ = text; });
+}
 
 void TextField::setText(const QString& text) {
   if (filtering_) {

@@ -20,6 +20,8 @@ class TextField : public QLineEdit {
   // A program's change: no filter runs. Called from inside the filter, the
   // text replaces whatever the user proposed.
   void setText(const QString& text);
+  // While the filter runs, the text before the change being judged.
+  QString text() const { return filtering_ ? committed_ : QLineEdit::text(); }
 
  private:
   friend class TextFieldValidator;
@@ -27,4 +29,7 @@ class TextField : public QLineEdit {
   bool programmatic_ = false;
   bool filtering_ = false;
   std::optional<QString> replacedInFilter_;
+  // The text as it stood before the change being judged: by the time the
+  // validator runs, QLineEdit already holds the proposed text.
+  QString committed_;
 };

@@ -111,6 +111,12 @@ ViewLayer::ViewLayer(QWidget* widget) : QObject(widget), widget_(widget) {
   setObjectName(QStringLiteral("ViewLayer"));
 }
 
+ViewLayer::~ViewLayer() {
+  // Deleted with the widget's other children, before the widget itself: the
+  // effect must not look at this layer while the remaining children go.
+  if (effect_) widget_->setGraphicsEffect(nullptr);
+}
+
 ViewLayer* ViewLayer::of(QWidget* widget) {
   if (!widget) return nullptr;
   if (auto* existingLayer = existing(widget)) return existingLayer;

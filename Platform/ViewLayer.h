@@ -17,6 +17,8 @@ class ViewLayer : public QObject {
  public:
   enum Corner { MinXMinY = 1, MaxXMinY = 2, MinXMaxY = 4, MaxXMaxY = 8, AllCorners = 15 };
 
+  ~ViewLayer() override;
+
   // The layer of a widget, created the first time it is asked for.
   static ViewLayer* of(QWidget* widget);
   static ViewLayer* existing(const QWidget* widget);
