@@ -1,0 +1,147 @@
+#include "PlanCreationScreen.h"
+
+#include <QAbstractButton>
+#include <iterator>
+
+#include "AppHandler.h"
+#include "AwardGridHost.h"
+#include "Bundle.h"
+#include "Clock.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "OpenHomeScreen.h"
+#include "PlanDate.h"
+#include "SegmentedControl.h"
+#include "SettingsStore.h"
+#include "TextField.h"
+#include "ViewLayer.h"
+#include "WeightText.h"
+#include "Window.h"
+
+namespace {
+// The home tab bar opens on the progress screen, as it does at every later
+// launch; it shows the start weight just entered.
+constexpr int kHomeTabAfterAccept = 2;
+}  // namespace
+
+PlanCreationScreen::PlanCreationScreen(const QString& defaultUnit, const QString& allowedCharacters, QWidget* parent)
+    : Screen(parent),
+      zeroDate_(Clock::instance().now()),
+      defaultUnit_(defaultUnit),
+      allowedCharacters_(allowedCharacters) {}
+
+void PlanCreationScreen::connectInterface() {
+  blueBackground = outlet<QWidget>("blueBackground");
+  segGender = outlet<SegmentedControl>("segGender");
+  bodyWeight = outlet<TextField>("bodyWeight");
+  showMeButton = outlet<QAbstractButton>("showMeButton");
+  buttonShadowView = outlet<QWidget>("buttonShadowView");
+
+  bodyWeight->setShouldChangeCharacters([this](TextField* field, int start, int length, const QString& replacement) {
+    return textFieldShouldChangeCharacters(field, start, length, replacement);
+  });
+  connect(segGender, &SegmentedControl::valueChanged, this, [this] { switchGender(segGender); });
+  connect(showMeButton, &QAbstractButton::clicked, this, [this] {
+    acceptButton(showMeButton);
+    leaveAfterAccept();
+  });
+}
+
+void PlanCreationScreen::viewDidLoad() {
+  Screen::viewDidLoad();
+  NotificationCenter::defaultCenter().addObserver(NotificationNames::updateShadowName, this,
+                                                  [this] { updateShadow(); });
+  AppHandler& app = AppHandler::shared();
+  app.Gender = QStringLiteral("Female");
+  app.saveGender();
+  app.Measure = defaultUnit_;
+  app.saveMeasure();
+  ViewLayer::of(blueBackground)->setMaskedCorners(ViewLayer::MaxXMinY | ViewLayer::MaxXMaxY);
+  setWeightButtonEnabled(showMeButton, false);
+}
+
+void PlanCreationScreen::updateShadow() {
+  ViewLayer::of(buttonShadowView)->setShadowColor(Bundle::requiredColor(QStringLiteral("ShadowButton")));
+  buttonShadowView->update();
+}
+
+void PlanCreationScreen::clearWeight() {
+  bodyWeight->setText(QString());
+  setWeightButtonEnabled(showMeButton, false);
+}
+
+void PlanCreationScreen::switchGender(SegmentedControl* sender) {
+  Q_UNUSED(sender);
+  AppHandler& app = AppHandler::shared();
+  if (segGender->selectedSegmentIndex() == 0) {
+    app.Gender = QStringLiteral("Female");
+    app.saveGender();
+    clearWeight();
+  }
+  if (segGender->selectedSegmentIndex() == 1) {
+    app.Gender = QStringLiteral("Male");
+    app.saveGender();
+    clearWeight();
+  }
+}
+
+bool PlanCreationScreen::textFieldShouldChangeCharacters(TextField* field, int start, int length,
+                                                         const QString& replacement) {
+  return filterWeightText(field, showMeButton, start, length, replacement, allowedCharacters_);
+}
+
+void PlanCreationScreen::acceptButton(QAbstractButton* sender) {
+  Q_UNUSED(sender);
+  endEditing();
+  AppHandler& app = AppHandler::shared();
+  app.Weight = parseWeight(bodyWeight->text());
+  app.saveWeight();
+  app.CurrentWeight = 0.0;
+  app.saveCurrentWeight();
+  app.ZeroDate = zeroDate_;
+  app.saveZeroDate();
+  savePlanDates();
+}
+
+void PlanCreationScreen::savePlanDates() {
+  using DaySave = void (AppHandler::*)();
+  static constexpr DaySave kLastTwelve[] = {&AppHandler::saveDay49, &AppHandler::saveDay50, &AppHandler::saveDay51,
+                                            &AppHandler::saveDay52, &AppHandler::saveDay53, &AppHandler::saveDay54,
+                                            &AppHandler::saveDay55, &AppHandler::saveDay56, &AppHandler::saveDay57,
+                                            &AppHandler::saveDay58, &AppHandler::saveDay59, &AppHandler::saveDay60};
+  static_assert(std::size(kLastTwelve) == 12);
+
+  AppHandler& app = AppHandler::shared();
+  SettingsStore& store = SettingsStore::standard();
+  for (int n = 1; n <= 48; ++n) {
+    app.day(n) = planDayText(zeroDate_, n);
+    store.setString(AppHandler::dayKey(n), app.day(n));
+    store.synchronize();
+  }
+  for (int n = 49; n <= AppHandler::kPlanDays; ++n) {
+    app.day(n) = planDayText(zeroDate_, n);
+    (app.*kLastTwelve[n - 49])();
+  }
+}
+
+void PlanCreationScreen::viewWillDisappear(bool animated) {
+  Screen::viewWillDisappear(animated);
+  NotificationCenter& center = NotificationCenter::defaultCenter();
+  center.post(NotificationNames::updateProgressLabelsName);
+  center.post(NotificationNames::updateAwardsCollectionViewName);
+  Screen* presenter = presentingScreen();
+  if (auto* host = dynamic_cast<AwardGridHost*>(presenter)) {
+    // After the current event, so the posts and the rest of the transition
+    // come first; the block goes away with the presenter.
+    Clock::instance().async(presenter, [host] { host->reloadAwardGrid(); });
+  }
+}
+
+void PlanCreationScreen::leaveAfterAccept() {
+  if (presentingScreen()) {
+    dismiss(true);
+    return;
+  }
+  Window* win = window();
+  if (win && win->rootScreen() == this) openHomeScreen(kHomeTabAfterAccept);
+}
