@@ -4,14 +4,18 @@
 
 #include "Bundle.h"
 #include "Device.h"
+#include "MealsCalendar.h"
+#include "Nutrition.h"
+#include "NutritionEng.h"
 #include "PlaceholderScreen.h"
+#include "SplitScreen.h"
 #include "Storyboard.h"
 #include "TabBarScreen.h"
 
 namespace {
 
 // Each tab's screen, made new for every home tab bar.
-Screen* makeCalendarTab() { return new PlaceholderScreen(Bundle::localized("TabCalendar")); }
+Screen* makeCalendarTab() { return new MealsCalendar; }
 Screen* makeRemindersTab() { return new PlaceholderScreen(Bundle::localized("TabReminders")); }
 Screen* makeProgressTab() { return new PlaceholderScreen(Bundle::localized("TabProgress")); }
 Screen* makeToDoTab() { return new PlaceholderScreen(Bundle::localized("TabToDo")); }
@@ -19,11 +23,15 @@ Screen* makeTimerTab() { return new PlaceholderScreen(Bundle::localized("TabTime
 Screen* makeTipsTab() { return new PlaceholderScreen(Bundle::localized("TabTips")); }
 Screen* makeMealTime() { return new PlaceholderScreen(Bundle::localized("TabMealTime")); }
 
+// The tablet's tab 1: the meal calendar with the meal reminders beside it.
+Screen* makeCalendarAndRemindersTab() { return new SplitScreen(makeCalendarTab(), makeRemindersTab(), 3, 2); }
+
 // A new user creates a plan first: in pounds where the desktop's locale
 // measures in imperial units, in kilograms elsewhere.
 Screen* makePlanCreation() {
   const bool imperial = QLocale().measurementSystem() != QLocale::MetricSystem;
-  return new PlaceholderScreen(Bundle::localized(imperial ? "PlanCreationPounds" : "PlanCreationKilograms"));
+  if (imperial) return new NutritionEng;
+  return new Nutrition;
 }
 
 TabBarScreen::Tab tab(Screen* screen, const char* titleKey, const char* icon) {
@@ -43,7 +51,7 @@ Screen* makePhoneHome() {
 Screen* makeTabletHome() {
   auto* home = new TabBarScreen;
   home->setTabs({tab(makeTipsTab(), "TabTips", "tab-tips"),
-                 tab(makeCalendarTab(), "TabCalendar", "tab-calendar"),
+                 tab(makeCalendarAndRemindersTab(), "TabCalendar", "tab-calendar"),
                  tab(makeProgressTab(), "TabProgress", "tab-progress"),
                  tab(makeToDoTab(), "TabToDo", "tab-todo"),
                  tab(makeTimerTab(), "TabTimer", "tab-timer")});

@@ -1,0 +1,3 @@
+#include "CalendarMonthHeader.h"
+
+CalendarMonthHeader::CalendarMonthHeader(QWidget* parent) : QWidget(parent) {}

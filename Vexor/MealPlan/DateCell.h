@@ -1,0 +1,30 @@
+// The meal calendar's day cell: the day number, the selection disc, today's
+// marker and the plan-day dot, laid out by DateCell.ui. The calendar screen
+// styles it; the cell itself does nothing.
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <memory>
+
+#include "CalendarDayCell.h"
+#include "CalendarDayMark.h"
+
+namespace Ui {
+class DateCell;
+}
+
+class DateCell : public CalendarDayCell {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE explicit DateCell(QWidget* parent = nullptr);
+  ~DateCell() override;
+
+  QPointer<QLabel> dateLabel;
+  QPointer<CalendarDayMark> selectedView;
+  QPointer<CalendarDayMark> currentDay;
+  QPointer<CalendarDayMark> dietDay;
+
+ private:
+  std::unique_ptr<Ui::DateCell> ui;
+};

@@ -1,0 +1,3 @@
+#include "Female.h"
+
+Female::Female(double startWeight) : weight(startWeight) {}

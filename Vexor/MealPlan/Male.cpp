@@ -1,0 +1,3 @@
+#include "Male.h"
+
+Male::Male(double startWeight) : weight(startWeight) {}
