@@ -11,7 +11,5 @@
     <message id="TabTimer"><source>TabTimer</source><translation>Workout</translation></message>
     <message id="TabTips"><source>TabTips</source><translation>Tips</translation></message>
     <message id="TabMealTime"><source>TabMealTime</source><translation>Meal time</translation></message>
-    <message id="PlanCreationPounds"><source>PlanCreationPounds</source><translation>Create your plan</translation></message>
-    <message id="PlanCreationKilograms"><source>PlanCreationKilograms</source><translation>Create your plan</translation></message>
 </context>
 </TS>
