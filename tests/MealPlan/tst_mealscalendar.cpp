@@ -54,7 +54,6 @@ QColor asset(const char* name) { return *Bundle::color(QString::fromLatin1(name)
 class TestMealsCalendar : public QObject {
   Q_OBJECT
   std::unique_ptr<TestEnvironment> env;
-  std::unique_ptr<QObject> keepAnimationsOnTheClock;
   MealsCalendar* screen = nullptr;
 
   MealsCalendar* open() {
@@ -105,15 +104,10 @@ class TestMealsCalendar : public QObject {
 
   void init() {
     env = std::make_unique<TestEnvironment>();
-    // Qt's animation timer restarts its time base whenever no animation
-    // runs; one that runs for the whole test keeps scrolls on the clock.
-    keepAnimationsOnTheClock = std::make_unique<QObject>();
-    Clock::instance().animate(keepAnimationsOnTheClock.get(), 1 << 30, [](qreal) {});
   }
 
   void cleanup() {
     screen = nullptr;
-    keepAnimationsOnTheClock.reset();
     env.reset();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   }

@@ -138,7 +138,6 @@ class TestMonthCalendarView : public QObject {
   std::unique_ptr<QWidget> host;
   MonthCalendarView* view = nullptr;
   std::unique_ptr<Recorder> recorder;
-  std::unique_ptr<QObject> keepAnimationsOnTheClock;
 
   // A view of 350 x 300 with a header of 40: cells of 50 x 43.
   void makeView(const CalendarConfiguration& config, bool show = true) {
@@ -173,15 +172,10 @@ class TestMonthCalendarView : public QObject {
 
   void init() {
     env = std::make_unique<TestEnvironment>();
-    // Qt's animation timer restarts its time base whenever no animation
-    // runs; one that runs for the whole test keeps scrolls on the clock.
-    keepAnimationsOnTheClock = std::make_unique<QObject>();
-    Clock::instance().animate(keepAnimationsOnTheClock.get(), 1 << 30, [](qreal) {});
   }
 
   void cleanup() {
     host.reset();
-    keepAnimationsOnTheClock.reset();
     recorder.reset();
     env.reset();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
