@@ -11,14 +11,14 @@ class Error {
   // The platform's own domain and the codes of it that our services raise.
   static QString cocoaDomain() { return QStringLiteral("NSCocoaErrorDomain"); }
   enum CocoaCode {
-    FileNoSuchFile = 4,            // a folder that is not there and could not be made
-    FileReadUnknown = 256,         // reading failed for another reason
-    FileReadNoPermission = 257,    // the file may not be read
-    FileReadNoSuchFile = 260,      // the file to read does not exist
-    FileWriteUnknown = 512,        // writing failed for another reason (disk full, I/O error)
-    FileWriteNoPermission = 513,   // the file or its folder may not be written
-    CoderReadCorrupt = 4864,       // the data is not a readable archive
-    CoderInvalidValue = 4866,      // a value cannot be archived
+    FileNoSuchFile = 4,           // a folder that is not there and could not be made
+    FileReadUnknown = 256,        // reading failed for another reason
+    FileReadNoPermission = 257,   // the file may not be read
+    FileReadNoSuchFile = 260,     // the file to read does not exist
+    FileWriteUnknown = 512,       // writing failed for another reason (disk full, I/O error)
+    FileWriteNoPermission = 513,  // the file or its folder may not be written
+    CoderReadCorrupt = 4864,      // the data is not a readable archive
+    CoderInvalidValue = 4866,     // a value cannot be archived
   };
 
   Error() = default;

@@ -40,21 +40,30 @@ std::optional<QByteArray> FileManager::contentsOfFile(const QString& path, qint6
     report(error, file.error() == QFileDevice::PermissionsError ? Error::FileReadNoPermission : Error::FileReadUnknown);
     return std::nullopt;
   }
-  // read() rather than readAll(): a file larger than the caller can use (or a
-  // device that never ends) must not be pulled into memory whole.
-  QByteArray data = file.read(maxBytes);
-  if (file.error() != QFileDevice::NoError) {
-    report(error, Error::FileReadUnknown);
-    return std::nullopt;
+  // Never more than the caller can use: a larger file (or a device that
+  // never ends) must not be pulled into memory whole. A regular file is read
+  // into a buffer of its own size.
+  const qint64 wanted = file.isSequential() ? maxBytes : qMin(maxBytes, file.size());
+  QByteArray data(qsizetype(qMax<qint64>(wanted, 0)), Qt::Uninitialized);
+  qint64 total = 0;
+  while (total < data.size()) {
+    const qint64 got = file.read(data.data() + total, data.size() - total);
+    if (got < 0) {
+      report(error, Error::FileReadUnknown);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    total += got;
   }
+  data.truncate(qsizetype(total));
   return data;
 }
 
 bool FileManager::writeFileAtomically(const QString& path, const QByteArray& data, Error* error) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
-    report(error, file.error() == QFileDevice::PermissionsError ? Error::FileWriteNoPermission
-                                                                 : Error::FileWriteUnknown);
+    report(error,
+           file.error() == QFileDevice::PermissionsError ? Error::FileWriteNoPermission : Error::FileWriteUnknown);
     return false;
   }
   if (file.write(data) != data.size()) {

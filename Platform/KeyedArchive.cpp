@@ -2,6 +2,7 @@
 
 #include <plist/plist.h>
 
+#include <QtEndian>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdlib>
@@ -26,14 +27,22 @@ constexpr size_t kTrailerSize = 32;
 constexpr size_t kMaxPlistDepth = 32;
 constexpr uint64_t kMaxPlistNodes = 2'000'000;
 constexpr uint64_t kMaxPlistPayload = 64ull * 1024 * 1024;  // text and data bytes after expansion
-constexpr int kMaxObjectDepth = 64;                          // nesting of archived objects
+constexpr int kMaxObjectDepth = 64;                         // nesting of archived objects
 
 constexpr uint64_t kArchiveVersion = 100000;
 
+// An unsigned big-endian number of n bytes, n being 1, 2, 4 or 8.
 uint64_t readBigEndian(const uchar* p, size_t n) {
-  uint64_t v = 0;
-  for (size_t i = 0; i < n; ++i) v = (v << 8) | p[i];
-  return v;
+  switch (n) {
+    case 1:
+      return p[0];
+    case 2:
+      return qFromBigEndian<quint16>(p);
+    case 4:
+      return qFromBigEndian<quint32>(p);
+    default:
+      return qFromBigEndian<quint64>(p);
+  }
 }
 
 bool isPowerOfTwoUpTo8(unsigned n) { return n == 1 || n == 2 || n == 4 || n == 8; }
@@ -65,10 +74,7 @@ class PlistShapeCheck {
     if (tableOffset_ < kMagicSize || tableOffset_ > tableLimit) return false;
     if (objectCount_ > (tableLimit - tableOffset_) / offsetSize_) return false;
 
-    state_.assign(objectCount_, kNew);
-    height_.assign(objectCount_, 0);
-    nodes_.assign(objectCount_, 0);
-    payload_.assign(objectCount_, 0);
+    seen_.assign(objectCount_, Seen{});
     return walk(top);
   }
 
@@ -76,32 +82,41 @@ class PlistShapeCheck {
   enum Kind : uint8_t { kBool, kInt, kReal, kData, kAscii, kUtf16, kUid, kArray, kDict };
   enum State : uint8_t { kNew, kOnPath, kDone };
 
-  struct Object {
+  // An object's kind and extent, from its marker.
+  struct Header {
     Kind kind;
-    uint64_t count = 0;     // bytes, code units, elements or entries
-    size_t refsAt = 0;      // where an array's or dictionary's references start
+    uint64_t count = 0;  // bytes, code units, elements or entries
+    size_t refsAt = 0;   // where an array's or dictionary's references start
+  };
+
+  // What is known of one object: kept together, as the walk reaches objects
+  // in no particular order.
+  struct Seen {
+    uint32_t nodes = 0;
+    uint32_t payload = 0;
+    uint8_t height = 0;
+    State state = kNew;
+    bool isText = false;  // may be a dictionary key
   };
 
   struct Frame {
     uint64_t index;
-    Object object;
+    Header header;
     uint64_t next = 0;  // the next reference to follow
     uint64_t nodes = 1;
     uint64_t payload = 0;
     size_t height = 1;
   };
 
-  uint64_t childCount(const Object& o) const {
-    return o.kind == kArray ? o.count : o.kind == kDict ? 2 * o.count : 0;
-  }
+  uint64_t childCount(const Header& o) const { return o.kind == kArray ? o.count : o.kind == kDict ? 2 * o.count : 0; }
 
-  uint64_t reference(const Object& o, uint64_t i) const {
+  uint64_t reference(const Header& o, uint64_t i) const {
     return readBigEndian(data_ + o.refsAt + i * refSize_, refSize_);
   }
 
   // Decodes the marker of object index and checks that all its bytes lie
-  // between the header and the offset table.
-  bool object(uint64_t index, Object* out) const {
+  // between the "bplist00" magic and the offset table.
+  bool readHeader(uint64_t index, Header* out) const {
     if (index >= objectCount_) return false;
     const uint64_t offset = readBigEndian(data_ + tableOffset_ + index * offsetSize_, offsetSize_);
     if (offset < kMagicSize || offset >= tableOffset_) return false;
@@ -128,7 +143,11 @@ class PlistShapeCheck {
         if (!isPowerOfTwoUpTo8(info + 1)) return false;
         out->kind = kUid;
         return fits(info + 1);
-      case 0x4: case 0x5: case 0x6: case 0xA: case 0xD: {
+      case 0x4:
+      case 0x5:
+      case 0x6:
+      case 0xA:
+      case 0xD: {
         uint64_t count = info;
         if (info == 0xF) {
           if (!fits(1)) return false;
@@ -152,22 +171,35 @@ class PlistShapeCheck {
     }
   }
 
+  static bool isText(const Header& o) { return o.kind == kAscii || o.kind == kUtf16; }
+
   // What libplist allocates for the object's own text or data, at worst.
-  static uint64_t payloadOf(const Object& o) {
+  static uint64_t payloadOf(const Header& o) {
     switch (o.kind) {
-      case kData: return o.count;
-      case kAscii: return o.count + 1;
-      case kUtf16: return 3 * o.count + 1;
-      default: return 0;
+      case kData:
+        return o.count;
+      case kAscii:
+        return o.count + 1;
+      case kUtf16:
+        return 3 * o.count + 1;
+      default:
+        return 0;
     }
   }
 
+  // Starts on an object not seen before. One without references (most of
+  // them) is done at once; a container waits on the stack for its children.
   bool push(std::vector<Frame>& stack, uint64_t index) {
     if (stack.size() >= kMaxPlistDepth) return false;
     Frame frame{index, {}};
-    if (!object(index, &frame.object)) return false;
-    frame.payload = payloadOf(frame.object);
-    state_[index] = kOnPath;
+    if (!readHeader(index, &frame.header)) return false;
+    frame.payload = payloadOf(frame.header);
+    if (childCount(frame.header) == 0) {
+      if (frame.payload > kMaxPlistPayload) return false;
+      seen_[index] = {1, uint32_t(frame.payload), 1, kDone, isText(frame.header)};
+      return true;
+    }
+    seen_[index].state = kOnPath;
     stack.push_back(frame);
     return true;
   }
@@ -175,10 +207,11 @@ class PlistShapeCheck {
   // Adds a finished child to the frame that references it. depth is the
   // frame's own depth, counting the root as 1.
   bool absorb(Frame& frame, size_t depth, uint64_t child) {
-    if (depth + height_[child] > kMaxPlistDepth) return false;
-    frame.nodes += nodes_[child];
-    frame.payload += payload_[child];
-    frame.height = std::max(frame.height, size_t(height_[child]) + 1);
+    const Seen& seen = seen_[child];
+    if (depth + seen.height > kMaxPlistDepth) return false;
+    frame.nodes += seen.nodes;
+    frame.payload += seen.payload;
+    frame.height = std::max(frame.height, size_t(seen.height) + 1);
     return frame.nodes <= kMaxPlistNodes && frame.payload <= kMaxPlistPayload;
   }
 
@@ -186,30 +219,33 @@ class PlistShapeCheck {
     std::vector<Frame> stack;
     stack.reserve(kMaxPlistDepth);
     if (!push(stack, top)) return false;
+    if (stack.empty()) return seen_[top].state == kDone;  // a lone leaf
     while (!stack.empty()) {
       Frame& frame = stack.back();
-      if (frame.next < childCount(frame.object)) {
-        const bool isKey = frame.object.kind == kDict && frame.next < frame.object.count;
-        const uint64_t child = reference(frame.object, frame.next++);
+      if (frame.next < childCount(frame.header)) {
+        const bool isKey = frame.header.kind == kDict && frame.next < frame.header.count;
+        const uint64_t child = reference(frame.header, frame.next++);
         if (child >= objectCount_) return false;
-        if (isKey) {
-          Object key;
-          if (!object(child, &key) || (key.kind != kAscii && key.kind != kUtf16)) return false;
-        }
-        if (state_[child] == kOnPath) return false;  // a cycle
-        if (state_[child] == kDone) {
-          if (!absorb(frame, stack.size(), child)) return false;
-        } else if (!push(stack, child)) {
-          return false;
+        const Seen& seen = seen_[child];
+        if (seen.state == kOnPath) return false;  // a cycle
+        if (seen.state == kDone) {
+          if ((isKey && !seen.isText) || !absorb(frame, stack.size(), child)) return false;
+        } else {
+          const size_t depth = stack.size();
+          if (!push(stack, child)) return false;
+          // A leaf is done already; a container is never a valid key.
+          if (stack.size() == depth) {
+            if ((isKey && !seen.isText) || !absorb(stack.back(), depth, child)) return false;
+          } else if (isKey) {
+            return false;
+          }
         }
         continue;
       }
       const uint64_t index = frame.index;
       if (frame.nodes > kMaxPlistNodes || frame.payload > kMaxPlistPayload) return false;
-      nodes_[index] = uint32_t(frame.nodes);
-      payload_[index] = uint32_t(frame.payload);
-      height_[index] = uint8_t(frame.height);
-      state_[index] = kDone;
+      seen_[index] = {uint32_t(frame.nodes), uint32_t(frame.payload), uint8_t(frame.height), kDone,
+                      isText(frame.header)};
       stack.pop_back();
       if (!stack.empty() && !absorb(stack.back(), stack.size(), index)) return false;
     }
@@ -222,10 +258,7 @@ class PlistShapeCheck {
   unsigned refSize_ = 0;
   uint64_t objectCount_ = 0;
   uint64_t tableOffset_ = 0;
-  std::vector<State> state_;
-  std::vector<uint8_t> height_;
-  std::vector<uint32_t> nodes_;
-  std::vector<uint32_t> payload_;
+  std::vector<Seen> seen_;
 };
 
 bool isReadablePlist(const QByteArray& data) {
@@ -276,7 +309,7 @@ class KeyedArchive::Reader {
  public:
   explicit Reader(const ClassDecoders& classes) : classes_(classes) {}
 
-  std::optional<std::any> read(const QByteArray& data) {
+  std::optional<Object> read(const QByteArray& data) {
     if (!isReadablePlist(data)) return std::nullopt;
     plist_t parsed = nullptr;
     plist_from_bin(data.constData(), uint32_t(data.size()), &parsed);
@@ -295,59 +328,92 @@ class KeyedArchive::Reader {
     if (!objects || plist_get_node_type(objects) != PLIST_ARRAY) return std::nullopt;
     if (!roots || plist_get_node_type(roots) != PLIST_DICT) return std::nullopt;
 
-    objects_.reserve(plist_array_get_size(objects));
-    forEachElement(objects, [this](plist_t element) {
-      objects_.push_back(element);
-      return true;
-    });
-    if (objects_.empty() || !isString(objects_.front(), "$null")) return std::nullopt;
-    state_.assign(objects_.size(), kNew);
-    decoded_.resize(objects_.size());
+    objects_ = objects;
+    slots_.resize(plist_array_get_size(objects));
+    plist_array_iter iter = nullptr;
+    plist_array_new_iter(objects, &iter);
+    iter_.reset(iter);
+    if (!iter_ || slots_.empty()) return std::nullopt;
+    plist_t null = nodeAt(0);
+    if (!null || !isString(null, "$null")) return std::nullopt;
 
     plist_t root = plist_dict_get_item(roots, "root");
-    if (!root) return std::any();
-    std::any result = objectFor(root);
+    if (!root) return Object();
+    Object result = objectFor(root);  // a copy: the slots go with the reader
     if (failed_) return std::nullopt;
     return result;
   }
 
-  // The object a UID value refers to.
-  std::any objectFor(plist_t value) {
-    if (failed_) return {};
+  // The object a UID value refers to. The reference stays valid as long as
+  // the reader.
+  const Object& objectFor(plist_t value) {
+    if (failed_) return nil_;
     if (plist_get_node_type(value) != PLIST_UID) return fail();
     uint64_t uid = 0;
     plist_get_uid_val(value, &uid);
     return object(uid);
   }
 
-  std::any fail() {
+  const Object& fail() {
     failed_ = true;
-    return {};
+    return nil_;
   }
 
  private:
   enum State : uint8_t { kNew, kDecoding, kDone };
 
+  // One entry of "$objects" and what it decoded to.
+  struct Slot {
+    plist_t node = nullptr;
+    State state = kNew;
+    Object decoded;
+  };
+
+  struct Free {
+    void operator()(void* p) const { std::free(p); }
+  };
+
+  // How the objects of one class description are made.
+  struct ClassInfo {
+    bool isArray = false;
+    const ClassDecoder* decoder = nullptr;
+  };
+
+  // "$objects" is indexed only as far as the UIDs asked for reach. Objects
+  // are mostly asked for in archive order, so each is found right after the
+  // iterator passed it, instead of in a separate walk over all of them.
+  plist_t nodeAt(uint64_t uid) {
+    while (indexed_ <= uid) {
+      plist_t element = nullptr;
+      plist_array_next_item(objects_, iter_.get(), &element);
+      if (!element) return nullptr;
+      slots_[indexed_++].node = element;
+    }
+    return slots_[uid].node;
+  }
+
   // Each object is decoded once: a shared object comes back as the same
   // object, and an archive cannot multiply the work by referring to one
   // object many times.
-  std::any object(uint64_t uid) {
-    if (uid >= objects_.size()) return fail();
-    if (uid == 0) return {};  // "$null"
-    if (state_[uid] == kDone) return decoded_[uid];
-    if (state_[uid] == kDecoding) return fail();  // an object containing itself
+  const Object& object(uint64_t uid) {
+    if (uid >= slots_.size()) return fail();
+    if (uid == 0) return nil_;  // "$null"
+    Slot& slot = slots_[uid];
+    if (slot.state == kDone) return slot.decoded;
+    if (slot.state == kDecoding) return fail();  // an object containing itself
     if (depth_ >= kMaxObjectDepth) return fail();
-    state_[uid] = kDecoding;
+    plist_t node = nodeAt(uid);
+    if (!node) return fail();
+    slot.state = kDecoding;
     ++depth_;
-    std::any result = make(objects_[uid]);
+    slot.decoded = make(node);
     --depth_;
-    if (failed_) return {};
-    state_[uid] = kDone;
-    decoded_[uid] = result;
-    return result;
+    if (failed_) return nil_;
+    slot.state = kDone;
+    return slot.decoded;
   }
 
-  std::any make(plist_t node) {
+  Object make(plist_t node) {
     switch (plist_get_node_type(node)) {
       case PLIST_STRING: {
         uint64_t length = 0;
@@ -378,73 +444,106 @@ class KeyedArchive::Reader {
       case PLIST_DICT:
         return instance(node);
       default:
-        return fail();
+        fail();
+        return {};
     }
   }
 
-  std::any instance(plist_t dict) {
+  Object instance(plist_t dict) {
     plist_t classRef = plist_dict_get_item(dict, "$class");
-    if (!classRef || plist_get_node_type(classRef) != PLIST_UID) return fail();
+    if (!classRef || plist_get_node_type(classRef) != PLIST_UID) {
+      fail();
+      return {};
+    }
     uint64_t classUid = 0;
     plist_get_uid_val(classRef, &classUid);
-    const std::optional<QByteArray> name = className(classUid);
-    if (!name) return fail();
-    if (*name == "NSArray" || *name == "NSMutableArray") return array(dict);
-    const auto decoder = classes_.constFind(*name);
-    if (decoder == classes_.constEnd()) return fail();  // a class this reader does not know
+    const std::optional<ClassInfo> info = classInfo(classUid);
+    if (!info) {
+      fail();
+      return {};
+    }
+    if (info->isArray) return array(dict);
     Decoder coder(this, dict);
-    std::any made = (*decoder)(coder);
+    Object made = (*info->decoder)(coder);
     if (failed_) return {};
     return made;
   }
 
-  std::any array(plist_t dict) {
+  Object array(plist_t dict) {
     plist_t elements = plist_dict_get_item(dict, "NS.objects");
-    if (!elements || plist_get_node_type(elements) != PLIST_ARRAY) return fail();
+    if (!elements || plist_get_node_type(elements) != PLIST_ARRAY) {
+      fail();
+      return {};
+    }
     Array result;
     result.reserve(plist_array_get_size(elements));
     const bool ok = forEachElement(elements, [&](plist_t element) {
-      std::any value = objectFor(element);
+      const Object& value = objectFor(element);
       // An array cannot hold nil: an element that declined to decode, or an
       // explicit "$null", makes the whole array unreadable.
-      if (failed_ || !value.has_value()) return false;
-      result.append(std::move(value));
+      if (failed_ || value.isNil()) return false;
+      result.append(value);
       return true;
     });
-    if (!ok) return fail();
+    if (!ok) {
+      fail();
+      return {};
+    }
     return result;
   }
 
-  // The "$classname" of the class description at uid; checked once per class.
-  std::optional<QByteArray> className(uint64_t uid) {
-    const auto known = classNames_.constFind(uid);
-    if (known != classNames_.constEnd()) return *known;
-    if (uid == 0 || uid >= objects_.size()) return std::nullopt;
-    plist_t description = objects_[uid];
-    if (plist_get_node_type(description) != PLIST_DICT) return std::nullopt;
+  // What the class description at uid names, checked once per class: one of
+  // the array classes or a class in classes_; nothing for anything else.
+  std::optional<ClassInfo> classInfo(uint64_t uid) {
+    if (uid == 0) return std::nullopt;
+    if (uid == lastClassUid_) return lastClass_;
+    const auto known = classInfo_.constFind(uid);
+    if (known != classInfo_.constEnd()) {
+      lastClassUid_ = uid;
+      lastClass_ = *known;
+      return *known;
+    }
+    if (uid >= slots_.size()) return std::nullopt;
+    plist_t description = nodeAt(uid);
+    if (!description || plist_get_node_type(description) != PLIST_DICT) return std::nullopt;
     plist_t name = plist_dict_get_item(description, "$classname");
     if (!name || plist_get_node_type(name) != PLIST_STRING) return std::nullopt;
     plist_t chain = plist_dict_get_item(description, "$classes");
     if (chain && plist_get_node_type(chain) != PLIST_ARRAY) return std::nullopt;
     uint64_t length = 0;
     const char* text = plist_get_string_ptr(name, &length);
-    const QByteArray result = text ? QByteArray(text, qsizetype(length)) : QByteArray();
-    classNames_.insert(uid, result);
-    return result;
+    const QByteArray className = text ? QByteArray(text, qsizetype(length)) : QByteArray();
+    ClassInfo info;
+    if (className == "NSArray" || className == "NSMutableArray") {
+      info.isArray = true;
+    } else {
+      const auto decoder = classes_.constFind(className);
+      if (decoder == classes_.constEnd()) return std::nullopt;  // a class this reader does not know
+      info.decoder = &*decoder;
+    }
+    classInfo_.insert(uid, info);
+    lastClassUid_ = uid;
+    lastClass_ = info;
+    return info;
   }
 
   const ClassDecoders& classes_;
-  std::vector<plist_t> objects_;
-  std::vector<State> state_;
-  std::vector<std::any> decoded_;
-  QHash<uint64_t, QByteArray> classNames_;
+  plist_t objects_ = nullptr;
+  std::unique_ptr<void, Free> iter_;
+  uint64_t indexed_ = 0;
+  std::vector<Slot> slots_;
+  QHash<uint64_t, ClassInfo> classInfo_;
+  uint64_t lastClassUid_ = 0;  // none yet: UID 0 is never a class
+  ClassInfo lastClass_;
+  const Object nil_{};
   int depth_ = 0;
   bool failed_ = false;
 };
 
-std::any KeyedArchive::Decoder::decodeObject(const char* key) {
+const KeyedArchive::Object& KeyedArchive::Decoder::decodeObject(const char* key) {
+  static const Object none{};
   plist_t value = plist_dict_get_item(dict_, key);
-  if (!value) return {};
+  if (!value) return none;
   return reader_->objectFor(value);
 }
 
@@ -456,9 +555,9 @@ std::optional<bool> KeyedArchive::Decoder::decodeBool(const char* key) const {
   return result != 0;
 }
 
-std::optional<std::any> KeyedArchive::unarchiveTopLevelObject(const QByteArray& data, const ClassDecoders& classes,
-                                                              Error* error) {
-  std::optional<std::any> result = Reader(classes).read(data);
+std::optional<KeyedArchive::Object> KeyedArchive::unarchiveTopLevelObject(const QByteArray& data,
+                                                                          const ClassDecoders& classes, Error* error) {
+  std::optional<Object> result = Reader(classes).read(data);
   if (!result && error) *error = Error::cocoa(Error::CoderReadCorrupt);
   return result;
 }
@@ -468,9 +567,7 @@ std::optional<std::any> KeyedArchive::unarchiveTopLevelObject(const QByteArray& 
 
 class KeyedArchive::Writer {
  public:
-  Writer() {
-    objects_.push_back(string(QStringLiteral("$null")));
-  }
+  Writer() { objects_.push_back(string(QStringLiteral("$null"))); }
 
   std::optional<QByteArray> archive(const QList<const Encodable*>& rootArray) {
     const uint64_t rootUid = reserveObject();
@@ -608,16 +705,21 @@ class KeyedArchive::Writer {
 
   size_t sizeOf(const Node& node, unsigned refSize) const {
     switch (node.kind) {
-      case kBool: return 1;
-      case kInt: return 1 + bytesFor(node.value);
-      case kUid: return 1 + bytesFor(node.value);
+      case kBool:
+        return 1;
+      case kInt:
+        return 1 + bytesFor(node.value);
+      case kUid:
+        return 1 + bytesFor(node.value);
       case kString: {
         const QString& text = strings_[node.start];
         const uint64_t units = uint64_t(text.size());
         return countHeaderSize(units) + (isPlainAscii(text) ? units : 2 * units);
       }
-      case kArray: return countHeaderSize(node.value) + node.value * refSize;
-      case kDict: return countHeaderSize(node.value) + 2 * node.value * refSize;
+      case kArray:
+        return countHeaderSize(node.value) + node.value * refSize;
+      case kDict:
+        return countHeaderSize(node.value) + 2 * node.value * refSize;
     }
     return 0;
   }

@@ -14,10 +14,12 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <any>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,83 @@ class KeyedArchive {
  public:
   class Encoder;
   class Decoder;
+
+  // One decoded object: nil, or a value of a copyable type of at most 24
+  // bytes (a QString, an Array, a shared_ptr to an object of one of the
+  // app's classes). The value lives inside, not in an allocation of its own:
+  // an archive holds hundreds of thousands of them.
+  class Object {
+   public:
+    Object() = default;
+    template <typename T, typename = std::enable_if_t<!std::is_same_v<std::decay_t<T>, Object>>>
+    Object(T&& value) {  // NOLINT: implicit, like the value it holds
+      using V = std::decay_t<T>;
+      static_assert(sizeof(V) <= sizeof(storage_) && alignof(V) <= alignof(std::max_align_t) &&
+                        std::is_nothrow_move_constructible_v<V>,
+                    "KeyedArchive::Object holds small values only: wrap larger ones in a shared_ptr");
+      new (storage_) V(std::forward<T>(value));
+      ops_ = opsFor<V>();
+    }
+    Object(const Object& other) { copyFrom(other); }
+    Object(Object&& other) noexcept { moveFrom(other); }
+    Object& operator=(const Object& other) {
+      if (this != &other) {
+        reset();
+        copyFrom(other);
+      }
+      return *this;
+    }
+    Object& operator=(Object&& other) noexcept {
+      if (this != &other) {
+        reset();
+        moveFrom(other);
+      }
+      return *this;
+    }
+    ~Object() { reset(); }
+
+    bool isNil() const { return ops_ == nullptr; }
+    // The value when it is a T, else null.
+    template <typename T>
+    const T* as() const {
+      return ops_ == opsFor<T>() ? std::launder(reinterpret_cast<const T*>(storage_)) : nullptr;
+    }
+
+   private:
+    struct Ops {
+      void (*copy)(void* to, const void* from);
+      void (*move)(void* to, void* from);  // leaves from destroyed
+      void (*destroy)(void* value);
+    };
+    template <typename T>
+    static const Ops* opsFor() {
+      static constexpr Ops ops{
+          [](void* to, const void* from) { new (to) T(*static_cast<const T*>(from)); },
+          [](void* to, void* from) {
+            new (to) T(std::move(*static_cast<T*>(from)));
+            static_cast<T*>(from)->~T();
+          },
+          [](void* value) { static_cast<T*>(value)->~T(); },
+      };
+      return &ops;
+    }
+    void reset() {
+      if (ops_) ops_->destroy(storage_);
+      ops_ = nullptr;
+    }
+    void copyFrom(const Object& other) {
+      if (other.ops_) other.ops_->copy(storage_, other.storage_);
+      ops_ = other.ops_;
+    }
+    void moveFrom(Object& other) {
+      if (other.ops_) other.ops_->move(storage_, other.storage_);
+      ops_ = other.ops_;
+      other.ops_ = nullptr;
+    }
+
+    alignas(std::max_align_t) unsigned char storage_[24];
+    const Ops* ops_ = nullptr;
+  };
 
   // An object of one of the app's classes that can be put in an archive.
   class Encodable {
@@ -58,11 +137,11 @@ class KeyedArchive {
   // Only valid during that call.
   class Decoder {
    public:
-    // The object stored under key: empty when there is none (or nil), else a
-    // QString, bool, qint64, double, QByteArray, Array, or whatever a class
-    // decoder made. A value that is no object reference makes the archive
-    // unreadable.
-    std::any decodeObject(const char* key);
+    // The object stored under key: nil when there is none, else a QString,
+    // bool, qint64, double, QByteArray, Array, or whatever a class decoder
+    // made. A value that is no object reference makes the archive
+    // unreadable. The reference lasts as long as the unarchiving.
+    const Object& decodeObject(const char* key);
     // The Boolean stored under key; nullopt when there is none or the value
     // is not a Boolean (a stored false is a value).
     std::optional<bool> decodeBool(const char* key) const;
@@ -75,10 +154,10 @@ class KeyedArchive {
   };
 
   // A decoded NSArray or NSMutableArray.
-  using Array = QList<std::any>;
-  // Makes an object of an archived class from its values; an empty result
-  // means the object declines to decode and reads as nil.
-  using ClassDecoder = std::function<std::any(Decoder&)>;
+  using Array = QList<Object>;
+  // Makes an object of an archived class from its values; a nil result
+  // means the object declines to decode.
+  using ClassDecoder = std::function<Object(Decoder&)>;
   using ClassDecoders = QHash<QByteArray, ClassDecoder>;
 
   // The largest archive either side handles. A to-do list reaches it at
@@ -90,10 +169,10 @@ class KeyedArchive {
   // with CoderInvalidValue when the result would be too large to read back.
   static std::optional<QByteArray> archivedData(const QList<const Encodable*>& rootArray, Error* error);
 
-  // The root object of the archive in data: empty when the archive has none
+  // The root object of the archive in data: nil when the archive has none
   // (or a nil one), nullopt with CoderReadCorrupt when data is no readable
   // keyed archive. Objects of other classes than arrays and those in classes
   // are unreadable; so is an array with an element that declined to decode.
-  static std::optional<std::any> unarchiveTopLevelObject(const QByteArray& data, const ClassDecoders& classes,
-                                                         Error* error);
+  static std::optional<Object> unarchiveTopLevelObject(const QByteArray& data, const ClassDecoders& classes,
+                                                       Error* error);
 };
