@@ -11,6 +11,7 @@
 #include "SplitScreen.h"
 #include "Storyboard.h"
 #include "TabBarScreen.h"
+#include "ToDo.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace {
 Screen* makeCalendarTab() { return new MealsCalendar; }
 Screen* makeRemindersTab() { return new PlaceholderScreen(Bundle::localized("TabReminders")); }
 Screen* makeProgressTab() { return new PlaceholderScreen(Bundle::localized("TabProgress")); }
-Screen* makeToDoTab() { return new PlaceholderScreen(Bundle::localized("TabToDo")); }
+Screen* makeToDoTab() { return new ToDo; }
 Screen* makeTimerTab() { return new PlaceholderScreen(Bundle::localized("TabTimer")); }
 Screen* makeTipsTab() { return new PlaceholderScreen(Bundle::localized("TabTips")); }
 Screen* makeMealTime() { return new PlaceholderScreen(Bundle::localized("TabMealTime")); }
