@@ -570,15 +570,19 @@ QWidget* MonthCalendarView::makeFromPrototype(const QString& identifier, bool he
   auto* widget = static_cast<QWidget*>(made);
   widget->hide();
   // A cell the delegate deletes must not stay in a pool.
-  connect(made, &QObject::destroyed, this, [this, made, identifier, header] {
-    if (header) {
+  // The typed pointers are taken now: by the time destroyed() comes, the
+  // object is only a QObject any more.
+  auto* asHeader = header ? static_cast<CalendarMonthHeader*>(made) : nullptr;
+  auto* asCell = header ? nullptr : static_cast<CalendarDayCell*>(made);
+  connect(made, &QObject::destroyed, this, [this, made, identifier, asHeader, asCell] {
+    if (asHeader) {
       madeHeaders_.remove(made);
       auto& pool = headerPool_[identifier];
-      pool.erase(std::remove(pool.begin(), pool.end(), static_cast<CalendarMonthHeader*>(made)), pool.end());
+      pool.erase(std::remove(pool.begin(), pool.end(), asHeader), pool.end());
     } else {
       madeCells_.remove(made);
       auto& pool = cellPool_[identifier];
-      pool.erase(std::remove(pool.begin(), pool.end(), static_cast<CalendarDayCell*>(made)), pool.end());
+      pool.erase(std::remove(pool.begin(), pool.end(), asCell), pool.end());
     }
   });
   return widget;

@@ -103,14 +103,28 @@ void PlanCreationScreen::acceptButton(QAbstractButton* sender) {
   savePlanDates();
 }
 
-void PlanCreationScreen::savePlanDates() {
-  using DaySave = void (AppHandler::*)();
-  static constexpr DaySave kLastTwelve[] = {&AppHandler::saveDay49, &AppHandler::saveDay50, &AppHandler::saveDay51,
-                                            &AppHandler::saveDay52, &AppHandler::saveDay53, &AppHandler::saveDay54,
-                                            &AppHandler::saveDay55, &AppHandler::saveDay56, &AppHandler::saveDay57,
-                                            &AppHandler::saveDay58, &AppHandler::saveDay59, &AppHandler::saveDay60};
-  static_assert(std::size(kLastTwelve) == 12);
+namespace {
+// The last twelve plan days go through the shared state's own saves.
+void saveLateDay(AppHandler& app, int n) {
+  switch (n) {
+    case 49: app.saveDay49(); break;
+    case 50: app.saveDay50(); break;
+    case 51: app.saveDay51(); break;
+    case 52: app.saveDay52(); break;
+    case 53: app.saveDay53(); break;
+    case 54: app.saveDay54(); break;
+    case 55: app.saveDay55(); break;
+    case 56: app.saveDay56(); break;
+    case 57: app.saveDay57(); break;
+    case 58: app.saveDay58(); break;
+    case 59: app.saveDay59(); break;
+    case 60: app.saveDay60(); break;
+    default: qFatal("saveLateDay: plan day %d is not one of the last twelve", n);
+  }
+}
+}  // namespace
 
+void PlanCreationScreen::savePlanDates() {
   AppHandler& app = AppHandler::shared();
   SettingsStore& store = SettingsStore::standard();
   for (int n = 1; n <= 48; ++n) {
@@ -120,7 +134,7 @@ void PlanCreationScreen::savePlanDates() {
   }
   for (int n = 49; n <= AppHandler::kPlanDays; ++n) {
     app.day(n) = planDayText(zeroDate_, n);
-    (app.*kLastTwelve[n - 49])();
+    saveLateDay(app, n);
   }
 }
 
