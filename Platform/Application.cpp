@@ -14,6 +14,7 @@
 #include "Device.h"
 #include "LaunchScreen.h"
 #include "NotificationCenter.h"
+#include "Screen.h"
 #include "Storyboard.h"
 #include "Window.h"
 
@@ -56,7 +57,24 @@ void Application::launch() {
       painter.drawText(0, 30, QStringLiteral("Vexor 0123456789"));
     });
   }
+  // The first screen's widgets are built, laid out and drawn once off screen
+  // inside the pause as well, so its first real frame finds its styles and
+  // glyphs ready. Its viewDidLoad still runs when the window shows it.
+  QPointer<Window> framework(window);
+  Clock::instance().duringNextSleep([framework] {
+    Screen* root = framework ? framework->rootScreen() : nullptr;
+    if (!root) return;
+    root->prepareView();
+    root->resize(framework->size());
+    root->ensurePolished();
+    // In strips, so the scratch image stays small.
+    constexpr int kStrip = 96;
+    QImage scratch(root->width(), kStrip, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < root->height(); y += kStrip)
+      root->render(&scratch, QPoint(), QRegion(0, y, root->width(), kStrip));
+  });
   delegate_->didFinishLaunching();
+  Clock::instance().duringNextSleep({});
   if (warmUp.joinable()) warmUp.join();
 
   if (Window* shown = delegate_->window(); shown && !shown->isVisible()) shown->makeKeyAndVisible();

@@ -109,11 +109,14 @@ ClockTimer* Clock::schedule(int ms, QObject* context, bool repeats, std::functio
 void Clock::dropTimer(ClockTimer* timer) { manualTimers_.removeAll(timer); }
 
 void Clock::sleep(int ms) {
+  const qint64 start = realMonotonic().elapsed();
+  if (auto work = std::exchange(sleepWork_, {})) work();
   if (manual_) {
     manualNow_ = manualNow_.addMSecs(ms);
     manualMono_ += ms;
   } else {
-    QThread::msleep(ulong(std::max(0, ms)));
+    const qint64 left = ms - (realMonotonic().elapsed() - start);
+    if (left > 0) QThread::msleep(ulong(left));
   }
 }
 

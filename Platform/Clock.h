@@ -54,8 +54,10 @@ class Clock : public QObject {
   // Runs block on the main loop after the current event.
   void async(QObject* context, std::function<void()> block);
 
-  // Blocks the main thread; nothing scheduled runs meanwhile.
+  // Blocks the main thread; nothing scheduled runs meanwhile, but the work
+  // handed to duringNextSleep() runs first, inside the same span of time.
   void sleep(int ms);
+  void duringNextSleep(std::function<void()> work) { sleepWork_ = std::move(work); }
 
   // Animates from 0 to 1 over ms milliseconds, calling step with the
   // progress, then done. The animation follows this clock and stops with
@@ -85,4 +87,5 @@ class Clock : public QObject {
   quint64 nextOrder_ = 0;
   QList<QPointer<ClockTimer>> manualTimers_;
   std::unique_ptr<ClockAnimationDriver> driver_;
+  std::function<void()> sleepWork_;
 };

@@ -15,10 +15,19 @@ Screen::~Screen() {
   if (presenting_ && presenting_->presented_ == this) presenting_->presented_ = nullptr;
 }
 
+void Screen::prepareView() {
+  if (prepared_ || loading_) return;
+  loading_ = true;
+  loadView();
+  prepared_ = true;
+  loading_ = false;
+}
+
 void Screen::loadViewIfNeeded() {
   if (loaded_ || loading_) return;
   loading_ = true;
-  loadView();
+  if (!prepared_) loadView();
+  prepared_ = true;
   loaded_ = true;
   loading_ = false;
   viewDidLoad();

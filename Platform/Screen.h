@@ -23,6 +23,10 @@ class Screen : public QWidget {
   // Builds the screen's widgets (loadView) and runs viewDidLoad, once.
   void loadViewIfNeeded();
   bool isViewLoaded() const { return loaded_; }
+  // Builds the widgets ahead of time without running viewDidLoad, which
+  // still comes with the first loadViewIfNeeded(). The launch uses this to
+  // build the first screen during its pause.
+  void prepareView();
 
   // Presents screen over this one (it takes ownership); cross-dissolves
   // when animated and the screen asks for it.
@@ -85,6 +89,7 @@ class Screen : public QWidget {
   friend class Window;
 
   bool loaded_ = false;
+  bool prepared_ = false;
   bool loading_ = false;
   bool appeared_ = false;
   bool appearing_ = false;
