@@ -23,8 +23,10 @@
 #include "PortionCalculator.h"
 #include "Screen.h"
 
+class ClockTimer;
 class DateCell;
 class MonthCalendarView;
+class QAbstractAnimation;
 class QAbstractButton;
 class QLabel;
 class SegmentedControl;
@@ -138,6 +140,9 @@ class MealsCalendar : public Screen,
   void writePortions(Record& record, PortionCalculator::Rule rule, PortionCalculator::Sex sex, double stage);
   void fillPortions(PortionCalculator::Rule rule, double stage);
   void setCellShadow(DateCell* cell, bool on);
+  // Fades the blur and the panel from where they are to alpha to over the
+  // fade's length; body sets the end value exactly.
+  void fadeSettings(qreal to, void (MealsCalendar::*body)());
 
   // ZeroDate and Weight at creation. Without a stored start the range ends
   // ten years from now; without a start weight the portions cannot be
@@ -158,6 +163,11 @@ class MealsCalendar : public Screen,
   const QString bannerSubtitle6week;
   const QString bannerSubtitle7week;
   const QString bannerSubtitle8week;
+
+  // The panel's running fade and the hide a close scheduled: opening or
+  // closing again takes over from both.
+  QPointer<QAbstractAnimation> settingsFade_;
+  QPointer<ClockTimer> settingsHideTimer_;
 
   std::unique_ptr<Ui::MealsCalendar> ui;
   std::unique_ptr<Ui::CalendarSettings> settingsUi;

@@ -1,35 +1,157 @@
 // The calendar settings panel of the meal calendar: opening and closing it,
 // the first weekday and deleting the plan.
+#include <QAbstractAnimation>
 #include <QAbstractButton>
+#include <QApplication>
 
+#include "AppHandler.h"
+#include "Bundle.h"
+#include "Clock.h"
+#include "Console.h"
 #include "MealsCalendar.h"
+#include "MonthCalendarView.h"
+#include "SegmentedControl.h"
+#include "SettingsStore.h"
 #include "ViewLayer.h"
 
-void MealsCalendar::settingsButton() {}
+namespace {
 
-void MealsCalendar::closeSettings() {}
+// The fade of the panel and the wait before it is hidden: the same length, so
+// the panel goes as its fade ends.
+constexpr int kSettingsFadeMs = 600;
 
-void MealsCalendar::startWeekFrom(SegmentedControl* sender) { Q_UNUSED(sender); }
+const QString kWeekStarterKey = QStringLiteral("WeekStarterKey");
 
-void MealsCalendar::deleteMealPlan() {}
+// The panel's outlets are found when the view loads; one that is missing
+// later (a call before the load, a widget deleted from under the screen) is
+// a programming error.
+template <class T>
+T* need(const QPointer<T>& outlet, const char* name) {
+  if (!outlet) qFatal("MealsCalendar: the outlet \"%s\" is missing", name);
+  return outlet.data();
+}
 
-void MealsCalendar::delayHidden() {}
+bool contains(const QWidget* ancestor, const QWidget* widget) {
+  return widget && (widget == ancestor || ancestor->isAncestorOf(widget));
+}
 
-void MealsCalendar::setSettingsAlpha(qreal alpha) { Q_UNUSED(alpha); }
+// The first control of the panel a keyboard user can reach, in tab order.
+QWidget* firstControlOf(QWidget* panel) {
+  for (QWidget* w = panel->nextInFocusChain(); w && w != panel; w = w->nextInFocusChain()) {
+    if (!panel->isAncestorOf(w)) continue;
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(panel)) return w;
+  }
+  return nullptr;
+}
 
-void MealsCalendar::fadeInSettings() {}
+}  // namespace
 
-void MealsCalendar::fadeOutSettings() {}
+void MealsCalendar::setSettingsAlpha(qreal alpha) {
+  ViewLayer::of(need(blurEffect, "blurEffect"))->setOpacity(alpha);
+  ViewLayer::of(need(settingsView, "settingsView"))->setOpacity(alpha);
+}
+
+void MealsCalendar::fadeInSettings() { setSettingsAlpha(1.0); }
+
+void MealsCalendar::fadeOutSettings() { setSettingsAlpha(0.0); }
+
+void MealsCalendar::fadeSettings(qreal to, void (MealsCalendar::*body)()) {
+  // A fade still running is taken over from the alpha it reached.
+  if (settingsFade_) settingsFade_->stop();
+  const qreal from = ViewLayer::of(need(blurEffect, "blurEffect"))->opacity();
+  settingsFade_ = Clock::instance().animate(
+      this, kSettingsFadeMs,
+      [this, from, to, body](qreal progress) {
+        if (progress >= 1.0)
+          (this->*body)();
+        else
+          setSettingsAlpha(from + (to - from) * progress);
+      });
+}
 
 void MealsCalendar::setSettingsAndTipsButtons(bool enabled, qreal alpha) {
-  settingsButtonOutlet->setEnabled(enabled);
-  tipsButtonOutlet->setEnabled(enabled);
-  ViewLayer::of(settingsButtonOutlet)->setOpacity(alpha);
-  ViewLayer::of(tipsButtonOutlet)->setOpacity(alpha);
+  QAbstractButton* settings = need(settingsButtonOutlet, "settingsButtonOutlet");
+  QAbstractButton* tips = need(tipsButtonOutlet, "tipsButtonOutlet");
+  settings->setEnabled(enabled);
+  tips->setEnabled(enabled);
+  ViewLayer::of(settings)->setOpacity(alpha);
+  ViewLayer::of(tips)->setOpacity(alpha);
 }
 
 void MealsCalendar::enableSettingsAndTipsButtons() { setSettingsAndTipsButtons(true, 1.0); }
 
 void MealsCalendar::disableSettingsAndTipsButtons() { setSettingsAndTipsButtons(false, 0.0); }
 
-void MealsCalendar::viewDidLayoutSubviews() {}
+void MealsCalendar::settingsButton() {
+  QWidget* panel = need(settingsView, "settingsView");
+  // A hide still pending from an earlier close would take the panel away again.
+  if (settingsHideTimer_) settingsHideTimer_->invalidate();
+  need(blurEffect, "blurEffect")->show();
+  panel->show();
+  fadeSettings(1.0, &MealsCalendar::fadeInSettings);
+  disableSettingsAndTipsButtons();
+  // The disabled settings button had the keyboard; the panel takes it over.
+  if (QWidget* first = firstControlOf(panel)) first->setFocus(Qt::OtherFocusReason);
+}
+
+void MealsCalendar::closeSettings() {
+  MonthCalendarView* calendar = need(calendarView, "calendarView");
+  fadeSettings(0.0, &MealsCalendar::fadeOutSettings);
+  // A second close restarts the wait, so the panel still goes as its fade ends.
+  if (settingsHideTimer_) settingsHideTimer_->invalidate();
+  settingsHideTimer_ = Clock::instance().after(kSettingsFadeMs, this, [this] { delayHidden(); });
+  // The reload asks for the configuration again: a new first weekday shows here.
+  const QDateTime now = Clock::instance().now();
+  calendar->selectDates(now, now, true, false);
+  calendar->scrollToDate(now, true, true, std::nullopt, 0, {});
+  calendar->reloadData();
+}
+
+void MealsCalendar::delayHidden() {
+  QWidget* panel = need(settingsView, "settingsView");
+  const bool hadFocus = contains(panel, QApplication::focusWidget());
+  need(blurEffect, "blurEffect")->hide();
+  panel->hide();
+  enableSettingsAndTipsButtons();
+  if (hadFocus) settingsButtonOutlet->setFocus(Qt::OtherFocusReason);
+}
+
+void MealsCalendar::startWeekFrom(SegmentedControl* sender) {
+  if (!sender) qFatal("MealsCalendar: startWeekFrom has no week-start control as its sender");
+  SettingsStore::standard().setInteger(kWeekStarterKey, sender->selectedSegmentIndex());
+  AppHandler& app = AppHandler::shared();
+  // Segment 0 is Monday (weekday 2), segment 1 Sunday (weekday 1).
+  switch (need(startWeekFromOutlet, "startWeekFromOutlet")->selectedSegmentIndex()) {
+    case 0:
+      app.StartWeekFrom = 2;
+      app.saveStartWeekFrom();
+      break;
+    case 1:
+      app.StartWeekFrom = 1;
+      app.saveStartWeekFrom();
+      break;
+    default:
+      break;
+  }
+}
+
+void MealsCalendar::deleteMealPlan() {
+  const QString identifier = Bundle::identifier();
+  if (identifier.isEmpty()) qFatal("MealsCalendar: the app bundle has no identifier, so its settings cannot be removed");
+  SettingsStore& store = SettingsStore::standard();
+  store.removeDomain();
+  store.synchronize();
+  Console::print(QString::number(store.keys().size()));
+  AppHandler::resetState();
+}
+
+void MealsCalendar::viewDidLayoutSubviews() {
+  QWidget* blur = need(blurEffect, "blurEffect");
+  QWidget* panel = need(settingsView, "settingsView");
+  blur->setGeometry(rect());
+  blur->raise();
+  QRect frame = panel->geometry();
+  frame.moveCenter(rect().center());
+  panel->setGeometry(frame);
+  panel->raise();
+}
