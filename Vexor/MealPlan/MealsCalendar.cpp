@@ -233,35 +233,29 @@ CalendarDayCell* MealsCalendar::cellForDate(MonthCalendarView* calendar, const Q
   return cell;
 }
 
-void MealsCalendar::willDisplayCell(MonthCalendarView*, CalendarDayCell* cell, const QDateTime&,
-                                    const CalendarCellState& state, const CalendarIndexPath&) {
+void MealsCalendar::restyleCell(CalendarDayCell* cell, const CalendarCellState& state) {
   auto* dateCell = qobject_cast<DateCell*>(cell);
   if (!dateCell) return;
   dateCell->dateLabel->setText(state.text);
   configureCellVisibility(dateCell, state);
   configureCellSelection(dateCell, state);
   configureDietDayMark(dateCell, state);
+}
+
+void MealsCalendar::willDisplayCell(MonthCalendarView*, CalendarDayCell* cell, const QDateTime&,
+                                    const CalendarCellState& state, const CalendarIndexPath&) {
+  restyleCell(cell, state);
 }
 
 void MealsCalendar::didSelectDate(MonthCalendarView*, const QDateTime& date, CalendarDayCell* cell,
                                   const CalendarCellState& state, const CalendarIndexPath&) {
   showMealsForDate(date, state);
-  auto* dateCell = qobject_cast<DateCell*>(cell);
-  if (!dateCell) return;
-  dateCell->dateLabel->setText(state.text);
-  configureCellVisibility(dateCell, state);
-  configureCellSelection(dateCell, state);
-  configureDietDayMark(dateCell, state);
+  restyleCell(cell, state);
 }
 
 void MealsCalendar::didDeselectDate(MonthCalendarView*, const QDateTime&, CalendarDayCell* cell,
                                     const CalendarCellState& state, const CalendarIndexPath&) {
-  auto* dateCell = qobject_cast<DateCell*>(cell);
-  if (!dateCell) return;
-  dateCell->dateLabel->setText(state.text);
-  configureCellVisibility(dateCell, state);
-  configureCellSelection(dateCell, state);
-  configureDietDayMark(dateCell, state);
+  restyleCell(cell, state);
 }
 
 CalendarMonthHeader* MealsCalendar::headerForDateRange(MonthCalendarView* calendar, const QDateTime& start,

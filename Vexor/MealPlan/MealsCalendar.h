@@ -63,6 +63,8 @@ class MealsCalendar : public Screen,
                                           const CalendarIndexPath& indexPath) override;
   std::optional<MonthSize> monthSizes(MonthCalendarView* calendar) override;
 
+  // The day number and the three looks of a day cell, from its state.
+  void restyleCell(CalendarDayCell* cell, const CalendarCellState& state);
   // The three looks of a day cell, from its state.
   void configureCellVisibility(DateCell* cell, const CalendarCellState& state);
   void configureCellSelection(DateCell* cell, const CalendarCellState& state);
