@@ -48,10 +48,7 @@ class TestCalendarSettings : public QObject {
 
   void open() {
     screen = new MealsCalendar;
-    window = new Window;
-    window->setRootScreen(screen);
-    window->makeKeyAndVisible();
-    TestEnvironment::advance(0);
+    window = TestEnvironment::showInWindow(screen);
   }
 
   template <class T = QWidget>

@@ -86,10 +86,7 @@ class TestPlanAwards : public QObject {
   // The calendar alone in a window; it checks the plan weeks as it appears.
   void open() {
     screen = new MealsCalendar;
-    window = new Window;
-    window->setRootScreen(screen);
-    window->makeKeyAndVisible();
-    TestEnvironment::advance(0);
+    window = TestEnvironment::showInWindow(screen);
   }
 
   // The calendar as tab 0 of the phone's home tab bar.

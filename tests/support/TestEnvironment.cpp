@@ -49,3 +49,11 @@ QString TestEnvironment::configDir() const { return dir_->path() + "/config"; }
 QString TestEnvironment::dataDir() const { return dir_->path() + "/data"; }
 
 void TestEnvironment::advance(int ms) { Clock::instance().advance(ms); }
+
+Window* TestEnvironment::showInWindow(Screen* screen) {
+  auto* window = new Window;
+  window->setRootScreen(screen);
+  window->makeKeyAndVisible();
+  advance(0);
+  return window;
+}

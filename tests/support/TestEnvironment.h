@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class Screen;
+class Window;
+
 class TestEnvironment {
  public:
   // A Thursday afternoon in the middle of a month.
@@ -21,6 +24,9 @@ class TestEnvironment {
 
   // Runs what is due now or within ms (timers, queued blocks, animation frames).
   static void advance(int ms);
+  // Shows screen as the root of a new key window and lets its first
+  // appearance finish; the window goes with the environment.
+  static Window* showInWindow(Screen* screen);
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;
