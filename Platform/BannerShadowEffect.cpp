@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-// Exported by QtWidgets; the same blur its drop-shadow effect uses.
-Q_DECL_IMPORT void qt_blurImage(QPainter* p, QImage& blurImage, qreal radius, bool quality, bool alphaOnly,
-                                int transposed = 0);
+#include "ImageBlur.h"
+
 
 namespace {
 // A phone's shadow radius is about the standard deviation of its Gaussian
@@ -66,19 +65,7 @@ const QImage& BannerShadowEffect::blurredShadow(const QSizeF& size, qreal ratio)
     path.addRoundedRect(QRectF(QPointF(pad, pad), size), cornerRadius_, cornerRadius_);
     p.fillPath(path, Qt::black);
   }
-  cache_ = QImage(shape.size(), QImage::Format_ARGB32_Premultiplied);
-  cache_.setDevicePixelRatio(ratio);
-  cache_.fill(Qt::transparent);
-  {
-    QPainter p(&cache_);
-    if (blur_ > 0)
-      qt_blurImage(&p, shape, blur_ * ratio, true, false);
-    else
-      p.drawImage(0, 0, shape);
-    // Keep the blurred coverage, take the colour (with its own alpha).
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(QRectF(QPointF(0, 0), full), color_);
-  }
+  cache_ = shadowImage(shape, blur_, color_);
   return cache_;
 }
 

@@ -3,10 +3,8 @@
 #include <QPainter>
 
 #include "Bundle.h"
+#include "ImageBlur.h"
 
-// Exported by QtWidgets; the blur its own blur effect uses.
-Q_DECL_IMPORT void qt_blurImage(QPainter* p, QImage& blurImage, qreal radius, bool quality, bool alphaOnly,
-                                int transposed = 0);
 
 BlurView::BlurView(QWidget* parent) : QWidget(parent) {}
 
@@ -41,12 +39,7 @@ void BlurView::refreshSnapshot() {
   capturing_ = true;
   QImage below = parent->grab(geometry()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
   capturing_ = false;
-  snapshot_ = QImage(below.size(), QImage::Format_ARGB32_Premultiplied);
-  snapshot_.setDevicePixelRatio(below.devicePixelRatio());
-  snapshot_.fill(Qt::transparent);
-  QPainter p(&snapshot_);
-  qt_blurImage(&p, below, blurRadius_ * below.devicePixelRatio(), true, false);
-  p.end();
+  snapshot_ = blurredImage(below, blurRadius_);
   update();
 }
 

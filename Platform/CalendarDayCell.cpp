@@ -8,10 +8,8 @@
 #include <cmath>
 
 #include "CalendarDayMark.h"
+#include "ImageBlur.h"
 
-// Exported by QtWidgets; the blur its drop-shadow effect uses.
-Q_DECL_IMPORT void qt_blurImage(QPainter* p, QImage& blurImage, qreal radius, bool quality, bool alphaOnly,
-                                int transposed = 0);
 
 CalendarDayCell::CalendarDayCell(QWidget* parent) : QWidget(parent) {}
 
@@ -93,20 +91,7 @@ void CalendarDayCell::paintShadow(QPainter& painter) {
       p.translate(pad - bounds.left(), pad - bounds.top());
       p.fillPath(shape, Qt::black);
     }
-    QImage blurred(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    blurred.setDevicePixelRatio(ratio);
-    blurred.fill(Qt::transparent);
-    {
-      QPainter p(&blurred);
-      if (blur > 0) qt_blurImage(&p, mask, blur * ratio, true, false);
-      else p.drawImage(0, 0, mask);
-    }
-    {
-      QPainter p(&blurred);
-      p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-      p.fillRect(QRectF(QPointF(0, 0), QSizeF(blurred.size()) / ratio), shadowColor_);
-    }
-    shadow = QPixmap::fromImage(blurred);
+    shadow = QPixmap::fromImage(shadowImage(mask, blur, shadowColor_));
     shadow.setDevicePixelRatio(ratio);
     QPixmapCache::insert(key, shadow);
   }

@@ -6,9 +6,8 @@
 #include <QPixmap>
 #include <algorithm>
 
-// Exported by QtWidgets; the same blur its drop-shadow effect uses.
-Q_DECL_IMPORT void qt_blurImage(QPainter* p, QImage& blurImage, qreal radius, bool quality, bool alphaOnly,
-                                int transposed = 0);
+#include "ImageBlur.h"
+
 
 class ViewLayerEffect : public QGraphicsEffect {
  public:
@@ -83,21 +82,7 @@ class ViewLayerEffect : public QGraphicsEffect {
       p.drawPixmap(rect.topLeft(), source);
       p.end();
     }
-    QImage blurred(shape.size(), QImage::Format_ARGB32_Premultiplied);
-    blurred.setDevicePixelRatio(ratio);
-    blurred.fill(Qt::transparent);
-    {
-      QPainter p(&blurred);
-      if (blur > 0) qt_blurImage(&p, shape, blur * ratio, true, false);
-      else p.drawImage(0, 0, shape);
-      p.end();
-    }
-    {
-      QPainter p(&blurred);
-      p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-      p.fillRect(blurred.rect(), l.shadowColor_);
-      p.end();
-    }
+    const QImage blurred = shadowImage(shape, blur, l.shadowColor_);
     painter->save();
     painter->setOpacity(painter->opacity() * std::clamp(double(l.shadowOpacity_), 0.0, 1.0));
     painter->drawImage(rect.topLeft() + l.shadowOffset_ - QPointF(pad, pad), blurred);
