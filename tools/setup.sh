@@ -12,8 +12,8 @@ packages=(
 )
 if [[ "${1:-}" == "--tests" ]]; then
   # Python reads and writes the to-do archive in the interoperability tests;
-  # clang builds the fuzzer; PulseAudio gives the sound tests a null sink.
-  packages+=(python3 clang libclang-rt-14-dev pulseaudio)
+  # clang builds the fuzzer.
+  packages+=(python3 clang libclang-rt-14-dev)
 fi
 
 missing=()
