@@ -1,8 +1,8 @@
 #include <QApplication>
 
 #include "AppDelegate.h"
-#include "Application.h"
-#include "Device.h"
+#include "Core/Application.h"
+#include "Core/Device.h"
 #include "Shell/Storyboards.h"
 
 int main(int argc, char* argv[]) {

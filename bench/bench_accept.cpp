@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "AppHandler.h"
-#include "Clock.h"
+#include "Core/Clock.h"
 #include "Nutrition.h"
 #include "PlanDate.h"
-#include "SettingsStore.h"
-#include "TextField.h"
+#include "Core/SettingsStore.h"
+#include "Controls/TextField.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "AppHandler.h"
-#include "Clock.h"
+#include "Core/Clock.h"
 #include "MealsCalendar.h"
-#include "MonthCalendarView.h"
+#include "Calendar/MonthCalendarView.h"
 #include "PlanDate.h"
-#include "SettingsStore.h"
-#include "Window.h"
+#include "Core/SettingsStore.h"
+#include "Screens/Window.h"
 
 namespace {
 

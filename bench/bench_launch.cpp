@@ -14,11 +14,11 @@
 #include <cstdio>
 
 #include "AppDelegate.h"
-#include "Application.h"
-#include "Device.h"
-#include "SettingsStore.h"
+#include "Core/Application.h"
+#include "Core/Device.h"
+#include "Core/SettingsStore.h"
 #include "Storyboards.h"
-#include "Window.h"
+#include "Screens/Window.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "DailyTools/ToDoItem.h"
-#include "KeyedArchive.h"
+#include "Archives/KeyedArchive.h"
 
 namespace {
 

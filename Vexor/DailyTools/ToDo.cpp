@@ -5,17 +5,17 @@
 #include <QAbstractButton>
 #include <algorithm>
 
-#include "AlertController.h"
+#include "Screens/AlertController.h"
 #include "AppHandler.h"
-#include "Application.h"
+#include "Core/Application.h"
 #include "AwardBanner.h"
-#include "Bundle.h"
-#include "Console.h"
-#include "NotificationCenter.h"
-#include "TableView.h"
-#include "TableViewCell.h"
-#include "TableViewCellLabel.h"
-#include "TextField.h"
+#include "Core/Bundle.h"
+#include "Core/Console.h"
+#include "Core/NotificationCenter.h"
+#include "Table/TableView.h"
+#include "Table/TableViewCell.h"
+#include "Table/TableViewCellLabel.h"
+#include "Controls/TextField.h"
 #include "ui_ToDo.h"
 
 namespace {

@@ -14,11 +14,11 @@
 
 #include "AwardBannerDelegate.h"
 #include "DailyTools/ToDoItem.h"
-#include "Error.h"
-#include "Screen.h"
-#include "SwipeAction.h"
-#include "TableViewDataSource.h"
-#include "TableViewDelegate.h"
+#include "Core/Error.h"
+#include "Screens/Screen.h"
+#include "Table/SwipeAction.h"
+#include "Table/TableViewDataSource.h"
+#include "Table/TableViewDelegate.h"
 
 class QAbstractButton;
 class TableView;

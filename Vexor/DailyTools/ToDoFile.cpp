@@ -1,9 +1,9 @@
 // The file half of the to-do screen: locating, loading and saving the list.
-#include "Bundle.h"
-#include "Console.h"
+#include "Core/Bundle.h"
+#include "Core/Console.h"
 #include "DailyTools/ToDo.h"
-#include "FileManager.h"
-#include "KeyedArchive.h"
+#include "Core/FileManager.h"
+#include "Archives/KeyedArchive.h"
 
 namespace {
 const QString kFileName = QStringLiteral("alltodos.bin");

@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "KeyedArchive.h"
+#include "Archives/KeyedArchive.h"
 
 class ToDoItem final : public KeyedArchive::Encodable {
  public:

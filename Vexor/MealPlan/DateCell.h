@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <memory>
 
-#include "CalendarDayCell.h"
-#include "CalendarDayMark.h"
+#include "Calendar/CalendarDayCell.h"
+#include "Calendar/CalendarDayMark.h"
 
 namespace Ui {
 class DateCell;

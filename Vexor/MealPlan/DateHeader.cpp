@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLocale>
 
-#include "Bundle.h"
+#include "Core/Bundle.h"
 #include "ui_DateHeader.h"
 
 namespace {

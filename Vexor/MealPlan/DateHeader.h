@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "CalendarMonthHeader.h"
+#include "Calendar/CalendarMonthHeader.h"
 
 namespace Ui {
 class DateHeader;

@@ -16,12 +16,12 @@
 #include <memory>
 
 #include "AwardBannerDelegate.h"
-#include "CalendarDataSource.h"
-#include "CalendarDelegate.h"
+#include "Calendar/CalendarDataSource.h"
+#include "Calendar/CalendarDelegate.h"
 #include "Female.h"
 #include "Male.h"
 #include "PortionCalculator.h"
-#include "Screen.h"
+#include "Screens/Screen.h"
 
 class ClockTimer;
 class DateCell;

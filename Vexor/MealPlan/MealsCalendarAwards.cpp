@@ -5,8 +5,8 @@
 
 #include "AppHandler.h"
 #include "AwardBanner.h"
-#include "Clock.h"
-#include "Console.h"
+#include "Core/Clock.h"
+#include "Core/Console.h"
 #include "MealsCalendar.h"
 #include "OpenHomeScreen.h"
 #include "PlanDate.h"

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "AppHandler.h"
-#include "Bundle.h"
+#include "Core/Bundle.h"
 #include "MealsCalendar.h"
 #include "PlanDate.h"
 

@@ -5,14 +5,14 @@
 #include <QApplication>
 
 #include "AppHandler.h"
-#include "Bundle.h"
-#include "Clock.h"
-#include "Console.h"
+#include "Core/Bundle.h"
+#include "Core/Clock.h"
+#include "Core/Console.h"
 #include "MealsCalendar.h"
-#include "MonthCalendarView.h"
-#include "SegmentedControl.h"
-#include "SettingsStore.h"
-#include "ViewLayer.h"
+#include "Calendar/MonthCalendarView.h"
+#include "Controls/SegmentedControl.h"
+#include "Core/SettingsStore.h"
+#include "Controls/ViewLayer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Nutrition.h"
 
-#include "Bundle.h"
+#include "Core/Bundle.h"
 #include "WeightText.h"
 #include "ui_Nutrition.h"
 

@@ -1,9 +1,9 @@
 #include "NutritionEng.h"
 
 #include "AppHandler.h"
-#include "Bundle.h"
-#include "SegmentedControl.h"
-#include "SettingsStore.h"
+#include "Core/Bundle.h"
+#include "Controls/SegmentedControl.h"
+#include "Core/SettingsStore.h"
 #include "WeightText.h"
 #include "ui_NutritionEng.h"
 

@@ -5,18 +5,18 @@
 
 #include "AppHandler.h"
 #include "AwardGridHost.h"
-#include "Bundle.h"
-#include "Clock.h"
-#include "NotificationCenter.h"
+#include "Core/Bundle.h"
+#include "Core/Clock.h"
+#include "Core/NotificationCenter.h"
 #include "NotificationNames.h"
 #include "OpenHomeScreen.h"
 #include "PlanDate.h"
-#include "SegmentedControl.h"
-#include "SettingsStore.h"
-#include "TextField.h"
-#include "ViewLayer.h"
+#include "Controls/SegmentedControl.h"
+#include "Core/SettingsStore.h"
+#include "Controls/TextField.h"
+#include "Controls/ViewLayer.h"
 #include "WeightText.h"
-#include "Window.h"
+#include "Screens/Window.h"
 
 namespace {
 // The home tab bar opens on the progress screen, as it does at every later

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "Screen.h"
+#include "Screens/Screen.h"
 
 class QAbstractButton;
 class SegmentedControl;

@@ -6,8 +6,8 @@
 #include <string>
 #include <system_error>
 
-#include "TextField.h"
-#include "ViewLayer.h"
+#include "Controls/TextField.h"
+#include "Controls/ViewLayer.h"
 
 void setWeightButtonEnabled(QWidget* button, bool enabled) {
   button->setEnabled(enabled);

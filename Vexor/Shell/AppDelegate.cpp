@@ -1,9 +1,9 @@
 #include "AppDelegate.h"
 
 #include "AppHandler.h"
-#include "Clock.h"
-#include "Console.h"
-#include "NotificationCenter.h"
+#include "Core/Clock.h"
+#include "Core/Console.h"
+#include "Core/NotificationCenter.h"
 #include "NotificationNames.h"
 #include "OpenHomeScreen.h"
 

@@ -5,8 +5,8 @@
 
 #include <QPointer>
 
-#include "Application.h"
-#include "Window.h"
+#include "Core/Application.h"
+#include "Screens/Window.h"
 
 class AppDelegate : public ApplicationDelegate {
  public:

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "Clock.h"
-#include "SettingsStore.h"
+#include "Core/Clock.h"
+#include "Core/SettingsStore.h"
 
 namespace {
 std::unique_ptr<AppHandler>& instance() {

@@ -3,13 +3,13 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "BannerQueue.h"
-#include "Bundle.h"
+#include "Banners/BannerQueue.h"
+#include "Core/Bundle.h"
 #include "CustomBannerColors.h"
-#include "FloatingBanner.h"
+#include "Banners/FloatingBanner.h"
 #include "OpenHomeScreen.h"
-#include "Screen.h"
-#include "TabBarScreen.h"
+#include "Screens/Screen.h"
+#include "Screens/TabBarScreen.h"
 
 namespace {
 constexpr int kHomeTab = 2;

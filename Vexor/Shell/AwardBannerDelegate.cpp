@@ -1,6 +1,6 @@
 #include "AwardBannerDelegate.h"
 
-#include "Console.h"
+#include "Core/Console.h"
 
 void AwardBannerDelegate::bannerWillAppear(FloatingBanner*) {}
 

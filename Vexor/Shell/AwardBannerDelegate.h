@@ -3,7 +3,7 @@
 // Granting screens inherit it (or hold one) and pass it to showAwardBanner.
 #pragma once
 
-#include "BannerDelegate.h"
+#include "Banners/BannerDelegate.h"
 
 class AwardBannerDelegate : public BannerDelegate {
  public:

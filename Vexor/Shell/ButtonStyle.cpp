@@ -2,8 +2,8 @@
 
 #include <QEvent>
 
-#include "Bundle.h"
-#include "ViewLayer.h"
+#include "Core/Bundle.h"
+#include "Controls/ViewLayer.h"
 
 ButtonStyle::ButtonStyle(QWidget* parent) : QPushButton(parent) {}
 

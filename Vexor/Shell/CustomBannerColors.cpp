@@ -1,6 +1,6 @@
 #include "CustomBannerColors.h"
 
-#include "Bundle.h"
+#include "Core/Bundle.h"
 
 QColor CustomBannerColors::colorFor(int style) const {
   if (style == kAwardStyle) return Bundle::requiredColor(QStringLiteral("Banner"));

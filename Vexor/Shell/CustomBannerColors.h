@@ -2,7 +2,7 @@
 // stock green) comes in the colour asset "Banner", following light and dark.
 #pragma once
 
-#include "BannerColorProvider.h"
+#include "Banners/BannerColorProvider.h"
 
 class CustomBannerColors : public BannerColorProvider {
  public:

@@ -2,8 +2,8 @@
 
 #include <QEvent>
 
-#include "Bundle.h"
-#include "ViewLayer.h"
+#include "Core/Bundle.h"
+#include "Controls/ViewLayer.h"
 
 DesignableView::DesignableView(QWidget* parent) : QWidget(parent) {}
 

@@ -1,10 +1,10 @@
 #include "OpenHomeScreen.h"
 
 #include "AppDelegate.h"
-#include "Device.h"
-#include "Storyboard.h"
-#include "TabBarScreen.h"
-#include "Window.h"
+#include "Core/Device.h"
+#include "Screens/Storyboard.h"
+#include "Screens/TabBarScreen.h"
+#include "Screens/Window.h"
 
 TabBarScreen* makeHomeScreen(int tab) {
   const QString name = Device::isPhone() ? QStringLiteral("Main") : QStringLiteral("iPad");

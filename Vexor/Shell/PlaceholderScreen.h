@@ -2,7 +2,7 @@
 // own screen is not part of the app yet.
 #pragma once
 
-#include "Screen.h"
+#include "Screens/Screen.h"
 
 class PlaceholderScreen : public Screen {
   Q_OBJECT

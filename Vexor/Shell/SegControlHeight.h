@@ -2,7 +2,7 @@
 // shrinks about its centre.
 #pragma once
 
-#include "SegmentedControl.h"
+#include "Controls/SegmentedControl.h"
 
 class SegControlHeight : public SegmentedControl {
   Q_OBJECT

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-#include "Screen.h"
+#include "Screens/Screen.h"
 
 class SplitScreen : public Screen {
   Q_OBJECT

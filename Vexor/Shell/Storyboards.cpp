@@ -2,15 +2,15 @@
 
 #include <QLocale>
 
-#include "Bundle.h"
-#include "Device.h"
+#include "Core/Bundle.h"
+#include "Core/Device.h"
 #include "MealsCalendar.h"
 #include "Nutrition.h"
 #include "NutritionEng.h"
 #include "PlaceholderScreen.h"
 #include "SplitScreen.h"
-#include "Storyboard.h"
-#include "TabBarScreen.h"
+#include "Screens/Storyboard.h"
+#include "Screens/TabBarScreen.h"
 #include "ToDo.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // about its centre.
 #pragma once
 
-#include "TextField.h"
+#include "Controls/TextField.h"
 
 class TextFieldHeight : public TextField {
   Q_OBJECT

@@ -14,10 +14,10 @@
 #include <csignal>
 #include <memory>
 
-#include "Bundle.h"
-#include "Console.h"
+#include "Core/Bundle.h"
+#include "Core/Console.h"
 #include "DailyTools/ToDo.h"
-#include "KeyedArchive.h"
+#include "Archives/KeyedArchive.h"
 #include "TestEnvironment.h"
 
 using Entries = QList<std::pair<QString, bool>>;

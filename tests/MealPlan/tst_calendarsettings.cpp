@@ -7,20 +7,20 @@
 #include <QtTest>
 
 #include "AppHandler.h"
-#include "Bundle.h"
+#include "Core/Bundle.h"
 #include "ButtonStyle.h"
-#include "Clock.h"
-#include "Console.h"
+#include "Core/Clock.h"
+#include "Core/Console.h"
 #include "DateCell.h"
 #include "DateHeader.h"
 #include "MealsCalendar.h"
-#include "MonthCalendarView.h"
+#include "Calendar/MonthCalendarView.h"
 #include "PlanDate.h"
-#include "SegmentedControl.h"
-#include "SettingsStore.h"
+#include "Controls/SegmentedControl.h"
+#include "Core/SettingsStore.h"
 #include "TestEnvironment.h"
-#include "ViewLayer.h"
-#include "Window.h"
+#include "Controls/ViewLayer.h"
+#include "Screens/Window.h"
 
 namespace {
 

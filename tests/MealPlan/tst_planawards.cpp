@@ -6,21 +6,21 @@
 #include <QtTest>
 
 #include "AppHandler.h"
-#include "BannerPresenter.h"
-#include "BannerQueue.h"
-#include "Bundle.h"
-#include "Clock.h"
-#include "Console.h"
-#include "FloatingBanner.h"
+#include "Banners/BannerPresenter.h"
+#include "Banners/BannerQueue.h"
+#include "Core/Bundle.h"
+#include "Core/Clock.h"
+#include "Core/Console.h"
+#include "Banners/FloatingBanner.h"
 #include "MealsCalendar.h"
-#include "NotificationCenter.h"
+#include "Core/NotificationCenter.h"
 #include "NotificationNames.h"
 #include "OpenHomeScreen.h"
 #include "PlanDate.h"
-#include "SettingsStore.h"
-#include "TabBarScreen.h"
+#include "Core/SettingsStore.h"
+#include "Screens/TabBarScreen.h"
 #include "TestEnvironment.h"
-#include "Window.h"
+#include "Screens/Window.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <ctime>
 
 #include "AppHandler.h"
-#include "Clock.h"
+#include "Core/Clock.h"
 #include "Nutrition.h"
 #include "NutritionEng.h"
 #include "PlanDate.h"
-#include "SettingsStore.h"
+#include "Core/SettingsStore.h"
 #include "TestEnvironment.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "BannerPresenter.h"
-#include "BannerQueue.h"
-#include "FloatingBanner.h"
-#include "Screen.h"
+#include "Banners/BannerPresenter.h"
+#include "Banners/BannerQueue.h"
+#include "Banners/FloatingBanner.h"
+#include "Screens/Screen.h"
 #include "TestEnvironment.h"
-#include "Window.h"
+#include "Screens/Window.h"
 
 namespace {
 QStringList journal;

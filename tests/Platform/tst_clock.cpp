@@ -3,7 +3,7 @@
 // animations follow the same time.
 #include <QtTest>
 
-#include "Clock.h"
+#include "Core/Clock.h"
 #include "TestEnvironment.h"
 
 class TestClock : public QObject {

@@ -6,13 +6,13 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "CalendarDataSource.h"
-#include "CalendarDayCell.h"
-#include "CalendarDayMark.h"
-#include "CalendarDelegate.h"
-#include "CalendarMonthHeader.h"
-#include "Clock.h"
-#include "MonthCalendarView.h"
+#include "Calendar/CalendarDataSource.h"
+#include "Calendar/CalendarDayCell.h"
+#include "Calendar/CalendarDayMark.h"
+#include "Calendar/CalendarDelegate.h"
+#include "Calendar/CalendarMonthHeader.h"
+#include "Core/Clock.h"
+#include "Calendar/MonthCalendarView.h"
 #include "TestEnvironment.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // to observers of that name, and none to an observer whose owner is gone.
 #include <QtTest>
 
-#include "NotificationCenter.h"
+#include "Core/NotificationCenter.h"
 
 class TestNotificationCenter : public QObject {
   Q_OBJECT

@@ -4,10 +4,10 @@
 #include <QProcess>
 #include <QtTest>
 
-#include "Storyboard.h"
-#include "TabBarScreen.h"
+#include "Screens/Storyboard.h"
+#include "Screens/TabBarScreen.h"
 #include "TestEnvironment.h"
-#include "Window.h"
+#include "Screens/Window.h"
 
 namespace {
 QStringList journal;

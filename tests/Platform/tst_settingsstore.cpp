@@ -5,8 +5,8 @@
 #include <QtTest>
 #include <unistd.h>
 
-#include "Clock.h"
-#include "SettingsStore.h"
+#include "Core/Clock.h"
+#include "Core/SettingsStore.h"
 #include "TestEnvironment.h"
 
 namespace {

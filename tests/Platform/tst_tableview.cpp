@@ -9,13 +9,13 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "Clock.h"
-#include "SwipeAction.h"
-#include "TableView.h"
-#include "TableViewCell.h"
-#include "TableViewCellLabel.h"
-#include "TableViewDataSource.h"
-#include "TableViewDelegate.h"
+#include "Core/Clock.h"
+#include "Table/SwipeAction.h"
+#include "Table/TableView.h"
+#include "Table/TableViewCell.h"
+#include "Table/TableViewCellLabel.h"
+#include "Table/TableViewDataSource.h"
+#include "Table/TableViewDelegate.h"
 #include "TestEnvironment.h"
 
 namespace {

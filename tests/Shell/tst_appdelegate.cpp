@@ -5,14 +5,14 @@
 
 #include "AppDelegate.h"
 #include "AppHandler.h"
-#include "Application.h"
-#include "Clock.h"
-#include "Console.h"
-#include "Device.h"
-#include "NotificationCenter.h"
+#include "Core/Application.h"
+#include "Core/Clock.h"
+#include "Core/Console.h"
+#include "Core/Device.h"
+#include "Core/NotificationCenter.h"
 #include "NotificationNames.h"
-#include "SettingsStore.h"
-#include "TabBarScreen.h"
+#include "Core/SettingsStore.h"
+#include "Screens/TabBarScreen.h"
 #include "TestEnvironment.h"
 
 class TestAppDelegate : public QObject {

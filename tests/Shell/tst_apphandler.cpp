@@ -3,8 +3,8 @@
 #include <QtTest>
 
 #include "AppHandler.h"
-#include "Clock.h"
-#include "SettingsStore.h"
+#include "Core/Clock.h"
+#include "Core/SettingsStore.h"
 #include "TestEnvironment.h"
 
 class TestAppHandler : public QObject {

@@ -8,16 +8,16 @@
 
 #include "AwardBanner.h"
 #include "AwardBannerDelegate.h"
-#include "BannerPresenter.h"
-#include "BannerQueue.h"
-#include "Bundle.h"
-#include "Console.h"
+#include "Banners/BannerPresenter.h"
+#include "Banners/BannerQueue.h"
+#include "Core/Bundle.h"
+#include "Core/Console.h"
 #include "CustomBannerColors.h"
-#include "FloatingBanner.h"
+#include "Banners/FloatingBanner.h"
 #include "OpenHomeScreen.h"
-#include "TabBarScreen.h"
+#include "Screens/TabBarScreen.h"
 #include "TestEnvironment.h"
-#include "Window.h"
+#include "Screens/Window.h"
 
 Q_DECLARE_METATYPE(AwardTapAction)
 

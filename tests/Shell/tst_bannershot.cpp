@@ -6,15 +6,15 @@
 
 #include "AwardBanner.h"
 #include "AwardBannerDelegate.h"
-#include "BannerPresenter.h"
-#include "BannerQueue.h"
-#include "Bundle.h"
-#include "Device.h"
-#include "FloatingBanner.h"
+#include "Banners/BannerPresenter.h"
+#include "Banners/BannerQueue.h"
+#include "Core/Bundle.h"
+#include "Core/Device.h"
+#include "Banners/FloatingBanner.h"
 #include "OpenHomeScreen.h"
-#include "TabBarScreen.h"
+#include "Screens/TabBarScreen.h"
 #include "TestEnvironment.h"
-#include "Window.h"
+#include "Screens/Window.h"
 
 class TestBannerShot : public QObject {
   Q_OBJECT

@@ -6,7 +6,7 @@
 #include "DesignableView.h"
 #include "SegControlHeight.h"
 #include "TextFieldHeight.h"
-#include "ViewLayer.h"
+#include "Controls/ViewLayer.h"
 
 class TestStylingViews : public QObject {
   Q_OBJECT

@@ -4,16 +4,16 @@
 #include <QDir>
 
 #include "AppHandler.h"
-#include "BannerQueue.h"
-#include "FloatingBanner.h"
-#include "Application.h"
-#include "Clock.h"
-#include "Console.h"
-#include "Device.h"
-#include "SettingsStore.h"
-#include "Storyboard.h"
+#include "Banners/BannerQueue.h"
+#include "Banners/FloatingBanner.h"
+#include "Core/Application.h"
+#include "Core/Clock.h"
+#include "Core/Console.h"
+#include "Core/Device.h"
+#include "Core/SettingsStore.h"
+#include "Screens/Storyboard.h"
 #include "Storyboards.h"
-#include "Window.h"
+#include "Screens/Window.h"
 
 TestEnvironment::TestEnvironment(const QDateTime& now) : dir_(std::make_unique<QTemporaryDir>()) {
   QDir(dir_->path()).mkpath("config");

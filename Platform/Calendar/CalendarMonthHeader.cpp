@@ -1,0 +1,3 @@
+#include "Calendar/CalendarMonthHeader.h"
+
+CalendarMonthHeader::CalendarMonthHeader(QWidget* parent) : QWidget(parent) {}

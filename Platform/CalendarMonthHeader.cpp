@@ -1,3 +1,0 @@
-#include "CalendarMonthHeader.h"
-
-CalendarMonthHeader::CalendarMonthHeader(QWidget* parent) : QWidget(parent) {}

@@ -1,0 +1,213 @@
+#include "Core/Application.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QVariantMap>
+#include <thread>
+
+#include "Core/Bundle.h"
+#include "Core/Clock.h"
+#include "Core/Device.h"
+#include "Screens/LaunchScreen.h"
+#include "Core/NotificationCenter.h"
+#include "Screens/Screen.h"
+#include "Screens/Storyboard.h"
+#include "Screens/Window.h"
+
+Application& Application::shared() {
+  static Application* app = new Application;
+  return *app;
+}
+
+Application::Application() {
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    connect(gui, &QGuiApplication::applicationStateChanged, this, &Application::onApplicationStateChanged);
+    gui->setQuitOnLastWindowClosed(false);
+  }
+}
+
+void Application::launch() {
+  if (!delegate_) qFatal("Application: launch without a delegate");
+  LaunchScreen launchScreen;
+  launchScreen.showAndPaint();
+
+  const QString main = Device::isPhone() ? QStringLiteral("Main") : QStringLiteral("iPad");
+  auto* window = new Window;
+  window->setRootScreen(Storyboard::named(main).instantiateInitial());
+  delegate_->setWindow(window);
+  state_ = State::Inactive;
+
+  // The launch pause blocks the main thread for a second; meanwhile the font
+  // database loads on a helper thread, so the first screen's text does not
+  // have to wait for it afterwards. Qt guards its font database with a lock.
+  std::thread warmUp;
+  if (!Clock::instance().isManual()) {
+    warmUp = std::thread([] {
+      QImage image(64, 32, QImage::Format_ARGB32_Premultiplied);
+      QPainter painter(&image);
+      QFont font;
+      painter.setFont(font);
+      painter.drawText(0, 16, QStringLiteral("Vexor 0123456789"));
+      font.setBold(true);
+      painter.setFont(font);
+      painter.drawText(0, 30, QStringLiteral("Vexor 0123456789"));
+    });
+  }
+  // The first screen's widgets are built, laid out and drawn once off screen
+  // inside the pause as well, so its first real frame finds its styles and
+  // glyphs ready. Its viewDidLoad still runs when the window shows it.
+  QPointer<Window> framework(window);
+  Clock::instance().duringNextSleep([framework] {
+    Screen* root = framework ? framework->rootScreen() : nullptr;
+    if (!root) return;
+    root->prepareView();
+    root->resize(framework->size());
+    root->ensurePolished();
+    // In strips, so the scratch image stays small.
+    constexpr int kStrip = 96;
+    QImage scratch(root->width(), kStrip, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < root->height(); y += kStrip)
+      root->render(&scratch, QPoint(), QRegion(0, y, root->width(), kStrip));
+  });
+  delegate_->didFinishLaunching();
+  Clock::instance().duringNextSleep({});
+  if (warmUp.joinable()) warmUp.join();
+
+  if (Window* shown = delegate_->window(); shown && !shown->isVisible()) shown->makeKeyAndVisible();
+  launchScreen.close();
+  becomeActive();
+  // The icon the desktop shows for the app's windows; not needed for the
+  // first frame, so it loads after it.
+  Clock::instance().async(this, [] { QApplication::setWindowIcon(Bundle::icon(QStringLiteral("AppIcon"))); });
+}
+
+void Application::becomeActive() {
+  if (state_ == State::Active || state_ == State::NotRunning) return;
+  if (state_ == State::Background) enterForeground();
+  state_ = State::Active;
+  if (delegate_) delegate_->didBecomeActive();
+}
+
+void Application::resignActive() {
+  if (state_ != State::Active) return;
+  state_ = State::Inactive;
+  if (delegate_) delegate_->willResignActive();
+}
+
+void Application::enterBackground() {
+  resignActive();
+  if (state_ != State::Inactive) return;
+  state_ = State::Background;
+  if (delegate_) delegate_->didEnterBackground();
+  NotificationCenter::defaultCenter().post(didEnterBackgroundNotification);
+}
+
+void Application::enterForeground() {
+  if (state_ != State::Background) return;
+  state_ = State::Inactive;
+  if (delegate_) delegate_->willEnterForeground();
+  NotificationCenter::defaultCenter().post(willEnterForegroundNotification);
+}
+
+void Application::windowMinimized() {
+  minimized_ = true;
+  enterBackground();
+}
+
+void Application::windowRestored() {
+  if (!minimized_) return;
+  minimized_ = false;
+  enterForeground();
+  becomeActive();
+}
+
+void Application::lastWindowClosing() {
+  enterBackground();
+  if (QCoreApplication::instance())
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void Application::onApplicationStateChanged(Qt::ApplicationState state) {
+  switch (state) {
+    case Qt::ApplicationActive:
+      if (!minimized_) becomeActive();
+      break;
+    case Qt::ApplicationInactive:
+      resignActive();
+      break;
+    case Qt::ApplicationHidden:
+    case Qt::ApplicationSuspended:
+      enterBackground();
+      break;
+  }
+}
+
+void Application::setIconBadgeNumber(int number) {
+  badge_ = number;
+  // Docks that show counts (the Unity launcher-entry protocol) listen for
+  // this signal; without one it goes nowhere and the number stays here.
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return;
+  QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/app/vexor/Vexor"),
+                                                   QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                                                   QStringLiteral("Update"));
+  QVariantMap properties;
+  properties.insert(QStringLiteral("count"), qint64(number));
+  properties.insert(QStringLiteral("count-visible"), number > 0);
+  signal << QStringLiteral("application://vexor.desktop") << properties;
+  bus.send(signal);
+}
+
+Application::TaskId Application::beginBackgroundTask(const QString& name, std::function<void()> expirationHandler) {
+  const TaskId id = nextTask_++;
+  ClockTimer* timer = Clock::instance().after(kBackgroundTimeMs, this, [this, id] {
+    auto it = tasks_.find(id);
+    if (it == tasks_.end()) return;
+    it->second.timer = nullptr;
+    if (auto handler = it->second.expiration) handler();
+  });
+  tasks_.emplace(id, Task{name, std::move(expirationHandler), timer});
+  return id;
+}
+
+void Application::endBackgroundTask(TaskId task) {
+  auto it = tasks_.find(task);
+  if (it == tasks_.end()) return;
+  if (it->second.timer) it->second.timer->invalidate();
+  tasks_.erase(it);
+}
+
+void Application::expireBackgroundTasks() {
+  std::vector<TaskId> open;
+  for (const auto& [id, task] : tasks_) open.push_back(id);
+  for (TaskId id : open) {
+    auto it = tasks_.find(id);
+    if (it == tasks_.end()) continue;
+    if (it->second.timer) {
+      it->second.timer->invalidate();
+      it->second.timer = nullptr;
+    }
+    if (auto handler = it->second.expiration) handler();
+  }
+}
+
+QStringList Application::openBackgroundTasks() const {
+  QStringList names;
+  for (const auto& [id, task] : tasks_) names.append(task.name);
+  return names;
+}
+
+void Application::reset() {
+  for (auto& [id, task] : tasks_)
+    if (task.timer) task.timer->invalidate();
+  tasks_.clear();
+  nextTask_ = 1;
+  badge_ = 0;
+  minimized_ = false;
+  state_ = State::NotRunning;
+  delegate_ = nullptr;
+}
