@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "Core/Clock.h"
+#include "Table/TableViewAccessible.h"
 #include "Table/TableViewCell.h"
 #include "Table/TableViewDataSource.h"
 #include "Table/TableViewDelegate.h"
@@ -31,6 +32,7 @@ QString nameOf(const QObject* object) {
 }  // namespace
 
 TableView::TableView(QWidget* parent) : QAbstractScrollArea(parent) {
+  TableViewAccessible::installFactory();
   setFocusPolicy(Qt::StrongFocus);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -278,6 +280,12 @@ TableViewCell* TableView::cellForRow(int row) const {
   return it == visible_.end() ? nullptr : it->second;
 }
 
+int TableView::rowForCell(const TableViewCell* cell) const {
+  for (const auto& [row, shown] : visible_)
+    if (shown == cell) return row;
+  return -1;
+}
+
 QList<TableViewCell*> TableView::visibleCells() const {
   QList<TableViewCell*> cells;
   for (const auto& [row, cell] : visible_) cells.append(cell);
@@ -394,6 +402,8 @@ void TableView::deleteRows(QList<int> rows, RowAnimation animation) {
   layoutRows();
   for (const auto& [snapshot, rect] : snapshots) fadeOutSnapshot(snapshot, rect, animation);
   updateFocusLook();
+  // The focus stayed at its place, which another row's cell shows now.
+  if (!rows.isEmpty() && currentRow_ >= rows.last()) announceCurrentRow();
 }
 
 void TableView::reloadRows(const QList<int>& rows, RowAnimation animation) {
@@ -414,6 +424,8 @@ void TableView::reloadRows(const QList<int>& rows, RowAnimation animation) {
   layoutRows();
   for (const auto& [snapshot, rect] : snapshots)
     fadeOutSnapshot(snapshot, rect, animation == RowAnimation::Automatic ? RowAnimation::Fade : animation);
+  // The focused row may be shown by another cell now.
+  if (rows.contains(currentRow_)) announceCurrentRow();
 }
 
 void TableView::fadeOutSnapshot(const QPixmap& snapshot, const QRect& rect, RowAnimation animation) {
@@ -489,11 +501,31 @@ void TableView::setCurrentRow(int row) {
   currentRow_ = row;
   if (row >= 0) scrollToRow(row);
   updateFocusLook();
-  if (!moved || row < 0 || !QAccessible::isActive()) return;
-  if (TableViewCell* cell = cellForRow(row)) {
+  if (moved) announceCurrentRow();
+}
+
+void TableView::announceCurrentRow() {
+  // A screen reader follows focus events: one for a table without the focus would pull it away.
+  if (currentRow_ < 0 || !hasFocus() || !QAccessible::isActive()) return;
+  if (TableViewCell* cell = cellForRow(currentRow_)) {
     QAccessibleEvent event(cell, QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
   }
+}
+
+void TableView::activateRow(int row) {
+  ensureLoaded();
+  if (row < 0 || row >= rows_) return;
+  closeSwipe(false);
+  setCurrentRow(row);
+  selectRow(row);
+  if (delegate_) delegate_->didSelectRow(this, row);
+}
+
+QList<SwipeAction> TableView::trailingActions(int row) {
+  ensureLoaded();
+  if (row < 0 || row >= rows_ || !delegate_) return {};
+  return delegate_->trailingSwipeActions(this, row);
 }
 
 void TableView::updateFocusLook() {
@@ -586,9 +618,7 @@ void TableView::mouseReleaseEvent(QMouseEvent* event) {
   if (gesture == Gesture::Pressed) {
     const int row = rowAt(event->position().toPoint());
     if (row < 0 || row != pressRow_) return;
-    setCurrentRow(row);
-    selectRow(row);
-    if (delegate_) delegate_->didSelectRow(this, row);
+    activateRow(row);
   } else if (gesture == Gesture::Swiping) {
     if (swipeOffset_ >= rowWidth() * kFullSwipeFraction && swipeOffset_ > openSwipeWidth())
       performSwipeAction(0, swipeButtons_.value(0));
@@ -616,19 +646,13 @@ void TableView::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Space:
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-      const int row = currentRow_;
-      if (row < 0) break;
-      closeSwipe(false);
-      selectRow(row);
-      if (delegate_) delegate_->didSelectRow(this, row);
+    case Qt::Key_Enter:
+      activateRow(currentRow_);
       break;
-    }
     case Qt::Key_Delete:
     case Qt::Key_Backspace: {
       const int row = currentRow_ >= 0 ? currentRow_ : selectedRow_;
-      if (row < 0 || !delegate_) break;
-      const QList<SwipeAction> actions = delegate_->trailingSwipeActions(this, row);
+      const QList<SwipeAction> actions = trailingActions(row);
       const auto destructive = std::find_if(actions.begin(), actions.end(), [](const SwipeAction& action) {
         return action.style() == SwipeAction::Style::Destructive;
       });

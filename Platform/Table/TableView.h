@@ -12,7 +12,9 @@
 //
 // Cell prototypes are TableViewCell children that the interface file puts
 // inside the view, each with its reuse identifier. Row animations run on the
-// clock.
+// clock. Screen readers see the table as a list of its rows in view
+// (TableViewAccessible), whose actions take the same paths as a tap and a
+// swipe.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -90,6 +92,8 @@ class TableView : public QAbstractScrollArea {
 
   // The cell showing row, if the row is in view.
   TableViewCell* cellForRow(int row) const;
+  // The row a cell in view shows, or -1 (a cell waiting for reuse, say).
+  int rowForCell(const TableViewCell* cell) const;
   QList<TableViewCell*> visibleCells() const;
   QList<int> visibleRows() const;
   // The row at a point of the viewport, or -1.
@@ -130,6 +134,9 @@ class TableView : public QAbstractScrollArea {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  // A screen reader's actions on a row run the same paths as the gestures.
+  friend class TableViewCellAccessible;
+
   enum class Gesture { None, Pressed, Swiping, Swallowed };
 
   void ensureLoaded();
@@ -148,6 +155,12 @@ class TableView : public QAbstractScrollArea {
   void fadeOutSnapshot(const QPixmap& snapshot, const QRect& rect, RowAnimation animation);
   void fadeIn(TableViewCell* cell);
   void updateFocusLook();
+  // Tells a screen reader which cell has the focus now, while the table has it.
+  void announceCurrentRow();
+  // What a tap on the row does: it becomes the current and selected row and
+  // the delegate hears of the selection.
+  void activateRow(int row);
+  QList<SwipeAction> trailingActions(int row);
 
   void beginSwipe(int row, const QList<SwipeAction>& actions);
   void setSwipeOffset(qreal offset);

@@ -1,6 +1,7 @@
 #include "Table/TableViewCell.h"
 
 #include <QAbstractAnimation>
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +9,7 @@
 
 #include "Core/Bundle.h"
 #include "Core/Clock.h"
+#include "Table/TableViewAccessible.h"
 #include "Table/TableViewCellLabel.h"
 
 namespace {
@@ -16,6 +18,7 @@ constexpr int kAccessoryGap = 10;
 }  // namespace
 
 TableViewCell::TableViewCell(QWidget* parent) : QWidget(parent), textLabel_(new TableViewCellLabel(this)) {
+  TableViewAccessible::installFactory();
   QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
@@ -27,10 +30,18 @@ TableViewCell::TableViewCell(QWidget* parent) : QWidget(parent), textLabel_(new 
 
 void TableViewCell::setAccessoryType(AccessoryType type) {
   if (type == accessory_) return;
+  const bool wasChecked = accessory_ == AccessoryType::Checkmark;
   accessory_ = type;
   textLabel_->setGeometry(labelRect(rect()));
   updateGeometry();
   update();
+  // A screen reader reads the checkmark as the row's checked state.
+  if (wasChecked != (type == AccessoryType::Checkmark) && QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 void TableViewCell::setTintColor(const QColor& color) {

@@ -36,6 +36,7 @@ class TableViewCell : public QWidget {
 
   TableViewCellLabel* textLabel() const { return textLabel_; }
 
+  // A screen reader reports a row with the checkmark as checked.
   AccessoryType accessoryType() const { return accessory_; }
   void setAccessoryType(AccessoryType type);
   // An invalid colour means the palette's highlight colour.

@@ -1,8 +1,10 @@
 // The table view: cells only for the rows in view and reused as rows scroll,
 // heights that follow the content, rows inserted, deleted and reloaded in
 // step with the data source, the trailing swipe and the keyboard and menu
-// paths to the same actions, and the label's strikethrough.
+// paths to the same actions, the label's strikethrough, and what a screen
+// reader reads and does through the accessible list of rows.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QProcess>
@@ -30,6 +32,7 @@ class Rows : public TableViewDataSource, public TableViewDelegate {
   QList<int> selected;
   QList<int> performed;
   QList<QWidget*> sources;
+  QSet<int> checked;  // rows that show the checkmark
   bool swipeable = true;
 
   int numberOfRows(TableView*) override { return int(texts.size()); }
@@ -37,6 +40,8 @@ class Rows : public TableViewDataSource, public TableViewDelegate {
     asked << row;
     TableViewCell* cell = table->dequeueReusableCell(kIdentifier, row);
     cell->textLabel()->setText(texts.value(row));
+    cell->setAccessoryType(checked.contains(row) ? TableViewCell::AccessoryType::Checkmark
+                                                 : TableViewCell::AccessoryType::None);
     return cell;
   }
   void didSelectRow(TableView*, int row) override { selected << row; }
@@ -50,6 +55,10 @@ class Rows : public TableViewDataSource, public TableViewDelegate {
                         })};
   }
 };
+
+QAccessibleInterface* accessibleOf(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+
+QAccessibleActionInterface* actionsOf(QAccessibleInterface* item) { return item ? item->actionInterface() : nullptr; }
 
 QStringList numbered(int count) {
   QStringList texts;
@@ -342,6 +351,126 @@ class TestTableView : public QObject {
     }
     QCOMPARE(rows->performed, QList<int>{2});
     QCOMPARE(rows->sources, QList<QWidget*>{table->cellForRow(2)});
+  }
+
+  void screenReadersSeeAListOfTheRowsInView() {
+    stage(100);
+    QAccessibleInterface* list = accessibleOf(table.get());
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    table->setAccessibleName(QStringLiteral("Groceries"));
+    QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Groceries"));
+
+    QScrollBar* bar = table->verticalScrollBar();
+    for (int value : {0, bar->maximum() / 2, bar->maximum()}) {
+      bar->setValue(value);
+      const QList<int> inView = table->visibleRows();
+      QCOMPARE(list->childCount(), inView.size());
+      for (int i = 0; i < inView.size(); ++i) {
+        QAccessibleInterface* item = list->child(i);
+        QVERIFY(item);
+        QCOMPARE(item->object(), table->cellForRow(inView[i]));
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Row %1").arg(inView[i]));
+        QCOMPARE(item->parent(), list);
+        QCOMPARE(list->indexOfChild(item), i);
+        QCOMPARE(item->childCount(), 0);  // the text is the item's name, not a child of its own
+        QVERIFY(!item->state().invisible);
+        const QPoint centre = item->rect().center();
+        QCOMPARE(list->childAt(centre.x(), centre.y()), item);
+      }
+    }
+    // Cells waiting for reuse are no rows.
+    for (TableViewCell* cell : table->viewport()->findChildren<TableViewCell*>()) {
+      if (table->rowForCell(cell) >= 0) continue;
+      QCOMPARE(list->indexOfChild(accessibleOf(cell)), -1);
+      QCOMPARE(actionsOf(accessibleOf(cell))->actionNames(), QStringList{});
+    }
+  }
+
+  void aRowIsCheckedWhileItShowsTheCheckmark() {
+    stage(3);
+    rows->checked = {1};
+    table->reloadData();
+    QAccessibleInterface* list = accessibleOf(table.get());
+    const QList<bool> expected{false, true, false};
+    for (int row = 0; row < 3; ++row) {
+      const QAccessible::State state = list->child(row)->state();
+      QCOMPARE(bool(state.checked), expected[row]);
+      QCOMPARE(bool(state.checkable), expected[row]);
+    }
+    // A disclosure indicator is no check.
+    table->cellForRow(0)->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    QVERIFY(!list->child(0)->state().checked);
+
+    // Only the data source changes the look, and the reader follows it.
+    rows->checked = {2};
+    table->reloadRows({1, 2}, TableView::RowAnimation::None);
+    QVERIFY(!list->child(1)->state().checked);
+    QVERIFY(list->child(2)->state().checked);
+  }
+
+  void aRowsActionsAreATapAndItsSwipeActions_data() {
+    QTest::addColumn<bool>("swipeable");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("with a delete action")
+        << true << QStringList{QAccessibleActionInterface::pressAction(), QStringLiteral("Delete")};
+    QTest::newRow("without swipe actions") << false << QStringList{QAccessibleActionInterface::pressAction()};
+  }
+
+  void aRowsActionsAreATapAndItsSwipeActions() {
+    QFETCH(bool, swipeable);
+    QFETCH(QStringList, names);
+    stage(4);
+    rows->swipeable = swipeable;
+    QAccessibleActionInterface* actions = actionsOf(accessibleOf(table->cellForRow(2)));
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), names);
+
+    // A press is a tap: the row becomes current and selected, and the delegate hears of it.
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(rows->selected, QList<int>{2});
+    QCOMPARE(table->selectedRow(), 2);
+    QCOMPARE(table->currentRow(), 2);
+    QVERIFY(accessibleOf(table->cellForRow(2))->state().selected);
+
+    actions->doAction(QStringLiteral("Delete"));
+    QCOMPARE(rows->performed, swipeable ? QList<int>{2} : QList<int>{});
+    if (swipeable) QCOMPARE(rows->sources, QList<QWidget*>{table->cellForRow(2)});
+    actions->doAction(QStringLiteral("No such action"));
+    QCOMPARE(rows->selected, QList<int>{2});
+    QCOMPARE(rows->performed.size(), swipeable ? 1 : 0);
+  }
+
+  void actionsFollowTheRowACellShowsNow() {
+    stage(3);
+    TableViewCell* cell = table->cellForRow(2);
+    QAccessibleActionInterface* actions = actionsOf(accessibleOf(cell));
+    rows->texts.insert(0, QStringLiteral("New"));
+    table->insertRows({0}, TableView::RowAnimation::None);
+    QCOMPARE(table->rowForCell(cell), 3);
+    actions->doAction(QStringLiteral("Delete"));
+    QCOMPARE(rows->performed, QList<int>{3});
+  }
+
+  void theAccessibleFocusFollowsTheCurrentRow() {
+    stage(5);
+    QAccessibleInterface* list = accessibleOf(table.get());
+    table->clearFocus();
+    QCOMPARE(list->focusChild(), nullptr);
+    table->setFocus();
+    QCOMPARE(list->focusChild(), accessibleOf(table->cellForRow(0)));
+    QVERIFY(list->focusChild()->state().focused);
+
+    QTest::keyClick(table.get(), Qt::Key_Down);
+    QCOMPARE(list->focusChild(), accessibleOf(table->cellForRow(1)));
+    QVERIFY(!accessibleOf(table->cellForRow(0))->state().focused);
+
+    // Deleting the focused row leaves the focus on the row that moves up into its place.
+    rows->texts.removeAt(1);
+    table->deleteRows({1}, TableView::RowAnimation::None);
+    QCOMPARE(list->focusChild()->text(QAccessible::Name), QStringLiteral("Row 2"));
+    QVERIFY(list->focusChild()->state().focused);
   }
 
   void strikethroughHasItsOwnColour_data() {

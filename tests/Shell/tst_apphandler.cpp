@@ -1,5 +1,6 @@
 // The shared state: what a first launch loads, what each save leaves for the
-// next launch, and the in-memory reset after a plan is deleted.
+// next launch (every key by name, with the type it is stored as), and the
+// in-memory reset after a plan is deleted.
 #include <QtTest>
 
 #include "AppHandler.h"
@@ -32,6 +33,46 @@ class TestAppHandler : public QObject {
     h.CountDeletedToDo = 5;
     for (int n = 1; n <= 24; ++n) h.award(n) = n % 2;
     for (int n = 1; n <= 24; ++n) h.stopAnimationAward(n) = QStringLiteral("AnimationStop");
+  }
+
+  // As fillEverything, but no two properties of a kind share a value, so a
+  // save that writes another property's key shows.
+  static void fillDistinctly(AppHandler& h) {
+    fillEverything(h);
+    for (int n = 1; n <= 24; ++n) h.award(n) = 100 + n;
+    for (int n = 1; n <= 24; ++n) h.stopAnimationAward(n) = QStringLiteral("AnimationStop%1").arg(n);
+  }
+
+  // The store after fillDistinctly and saveEverything: every stored value as
+  // this process holds it, and each key's typed reads after a relaunch. Each
+  // of the 118 saves synchronizes, so the table's rows share one run.
+  struct SavedStore {
+    struct Reread {
+      std::optional<QString> text;
+      double decimal = 0;
+      qint64 integer = 0;
+      std::optional<QDateTime> date;
+    };
+    qsizetype keyCount = 0;
+    QHash<QString, QVariant> live;
+    QHash<QString, Reread> reread;
+  };
+
+  static const SavedStore& savedStore() {
+    static const SavedStore saved = [] {
+      SavedStore result;
+      fillDistinctly(AppHandler::shared());
+      saveEverything(AppHandler::shared());
+      const QStringList keys = SettingsStore::standard().keys();
+      result.keyCount = keys.size();
+      for (const QString& key : keys) result.live[key] = SettingsStore::standard().object(key);
+      relaunched();
+      SettingsStore& store = SettingsStore::standard();
+      for (const QString& key : keys)
+        result.reread[key] = {store.string(key), store.doubleValue(key), store.integer(key), store.date(key)};
+      return result;
+    }();
+    return saved;
   }
 
   static void saveEverything(AppHandler& h) {
@@ -91,6 +132,57 @@ class TestAppHandler : public QObject {
     QCOMPARE(next.award(23), 1);
     QCOMPARE(next.award(24), 0);
     QCOMPARE(next.stopAnimationAward(24), QStringLiteral("AnimationStop"));
+  }
+
+  void everyPropertyIsStoredUnderItsKey_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("type");  // the stored value's type
+    QTest::addColumn<QVariant>("written");
+    const auto row = [](const QString& key, QMetaType::Type type, const QVariant& value) {
+      QTest::newRow(qPrintable(key)) << key << int(type) << value;
+    };
+    row("MealPlanCreated", QMetaType::QString, QStringLiteral("Yes"));
+    row("BodyWeight", QMetaType::Double, 82.5);
+    row("CurrentBodyWeight", QMetaType::Double, 80.1);
+    row("Gender", QMetaType::QString, QStringLiteral("Male"));
+    row("Measure", QMetaType::QString, QStringLiteral("kg"));
+    row("StartWeekFrom", QMetaType::LongLong, qint64(1));
+    row("ZeroDate", QMetaType::QDateTime, QDateTime(QDate(2024, 1, 30), QTime(9, 41, 5, 120)));
+    for (int n = 1; n <= 60; ++n)
+      row(QStringLiteral("Day%1").arg(n), QMetaType::QString,
+          QStringLiteral("2024-02-%1").arg(n, 2, 10, QLatin1Char('0')));
+    row("CountMeals", QMetaType::LongLong, qint64(4));
+    row("CountWeighting", QMetaType::LongLong, qint64(3));
+    row("CountDeletedToDo", QMetaType::LongLong, qint64(5));
+    for (int n = 1; n <= 24; ++n) row(QStringLiteral("Award%1").arg(n), QMetaType::LongLong, qint64(100 + n));
+    for (int n = 1; n <= 24; ++n)
+      row(QStringLiteral("StopAnimationAward%1").arg(n), QMetaType::QString, QStringLiteral("AnimationStop%1").arg(n));
+  }
+
+  void everyPropertyIsStoredUnderItsKey() {
+    QFETCH(QString, key);
+    QFETCH(int, type);
+    QFETCH(QVariant, written);
+    const SavedStore& saved = savedStore();
+    QCOMPARE(saved.keyCount, 118);
+
+    const QVariant stored = saved.live.value(key);
+    QVERIFY2(stored.isValid(), qPrintable(key + " is not stored"));
+    QCOMPARE(stored.typeId(), type);
+    QCOMPARE(stored, written);
+
+    // The file gives the next launch the same value through the typed read.
+    const SavedStore::Reread& next = saved.reread.value(key);
+    if (type == QMetaType::QString)
+      QCOMPARE(next.text, written.toString());
+    else if (type == QMetaType::Double)
+      QCOMPARE(next.decimal, written.toDouble());
+    else if (type == QMetaType::LongLong)
+      QCOMPARE(next.integer, written.toLongLong());
+    else if (type == QMetaType::QDateTime)
+      QCOMPARE(next.date, written.toDateTime());
+    else
+      QFAIL("a stored type the table does not know");
   }
 
   void savingAnEmptyValueRemovesItsKey() {
