@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
 class QPushButton;
@@ -27,7 +28,12 @@ class SegmentedControl : public QWidget {
   int selectedSegmentIndex() const { return selected_; }
   // Selects without telling anyone, as a program's change does.
   void setSelectedSegmentIndex(int index);
+  // The segments are the control's own buttons: a segment that becomes
+  // checked by any other means than setSelectedSegmentIndex (a click, a
+  // key, a screen reader) is the user's choice.
   QPushButton* segmentButton(int index) const;
+  // The segment a button stands for, or NoSegment.
+  int indexOfSegment(const QAbstractButton* button) const;
 
  signals:
   // The user picked a segment.
@@ -35,12 +41,17 @@ class SegmentedControl : public QWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void segmentToggled(int index, bool checked);
+  // The segment the arrow key leads to from index, or NoSegment at the end.
+  int neighbour(int index, int key) const;
   void restyle();
 
   QStringList titles_;
   int selected_ = NoSegment;
+  bool programmatic_ = false;
   bool styledDark_ = false;
   QButtonGroup* group_;
   QHBoxLayout* row_;

@@ -2,6 +2,8 @@
 
 #include <QValidator>
 
+#include "Controls/TextFieldAccessible.h"
+
 class TextFieldValidator : public QValidator {
  public:
   explicit TextFieldValidator(TextField* field) : QValidator(field), field_(field) {}
@@ -41,6 +43,7 @@ class TextFieldValidator : public QValidator {
 };
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {
+  TextFieldAccessible::installFactory();
   setValidator(new TextFieldValidator(this));
   connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { committed_ = text; });
 }

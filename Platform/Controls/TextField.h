@@ -1,7 +1,7 @@
 // A one-line text field whose owner can judge every proposed change, however
-// it comes (typing, pasting, dropping, an input method): the filter gets the
-// replaced range of the current text (UTF-16 units) and the replacement,
-// and may refuse the change or set a different text.
+// it comes (typing, pasting, dropping, an input method, a screen reader):
+// the filter gets the replaced range of the current text (UTF-16 units)
+// and the replacement, and may refuse the change or set a different text.
 #pragma once
 
 #include <QLineEdit>

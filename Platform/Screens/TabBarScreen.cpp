@@ -1,5 +1,6 @@
 #include "Screens/TabBarScreen.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -8,8 +9,12 @@
 #include <QVBoxLayout>
 
 #include "Core/Bundle.h"
+#include "Screens/TabBarAccessible.h"
 
-TabBarScreen::TabBarScreen(QWidget* parent) : Screen(parent) { setObjectName(QStringLiteral("homeVC")); }
+TabBarScreen::TabBarScreen(QWidget* parent) : Screen(parent) {
+  TabBarAccessible::installFactory();
+  setObjectName(QStringLiteral("homeVC"));
+}
 
 void TabBarScreen::setTabs(const QList<Tab>& tabs) {
   tabs_ = tabs;
@@ -46,9 +51,6 @@ void TabBarScreen::loadView() {
     buttons_->setExclusive(true);
     column->addWidget(stack_, 1);
     column->addWidget(bar_);
-    connect(buttons_, &QButtonGroup::idClicked, this, [this](int index) {
-      if (index != selected_) setSelectedIndex(index);
-    });
   }
   for (QAbstractButton* b : buttons_->buttons()) {
     buttons_->removeButton(b);
@@ -70,6 +72,11 @@ void TabBarScreen::loadView() {
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     buttons_->addButton(button, i);
     bar_->layout()->addWidget(button);
+    // The highlight and the page never part: whatever checks a tab's button
+    // also shows its page, with the appearance calls a click gives.
+    connect(button, &QAbstractButton::toggled, this, [this, i](bool checked) {
+      if (checked && i != selected_) setSelectedIndex(i);
+    });
   }
   restyleBar();
   showSelected();
@@ -77,6 +84,11 @@ void TabBarScreen::loadView() {
 
 QToolButton* TabBarScreen::tabButton(int index) const {
   return buttons_ ? qobject_cast<QToolButton*>(buttons_->button(index)) : nullptr;
+}
+
+int TabBarScreen::indexOfTabButton(const QAbstractButton* button) const {
+  // QButtonGroup::id() takes a non-const button but only compares it.
+  return buttons_ && button ? buttons_->id(const_cast<QAbstractButton*>(button)) : -1;
 }
 
 void TabBarScreen::restyleBar() {
@@ -114,6 +126,23 @@ void TabBarScreen::showSelected() {
     stack_->setCurrentWidget(screen);
     if (QToolButton* button = tabButton(selected_)) button->setChecked(true);
   }
+  if (shown_ != selected_) {
+    const int old = shown_;
+    shown_ = selected_;
+    announceSelected(old);
+    announceSelected(selected_);
+  }
+}
+
+void TabBarScreen::announceSelected(int index) const {
+  QToolButton* button = tabButton(index);
+  if (!button || !QAccessible::isActive()) return;
+  // The button itself only announces its checked state, which the page
+  // tab does not report.
+  QAccessible::State changed;
+  changed.selected = true;
+  QAccessibleStateChangeEvent event(button, changed);
+  QAccessible::updateAccessibility(&event);
 }
 
 QList<Screen*> TabBarScreen::appearanceChildren() const {

@@ -7,6 +7,7 @@
 
 #include "Screens/Screen.h"
 
+class QAbstractButton;
 class QButtonGroup;
 class QStackedWidget;
 class QToolButton;
@@ -28,9 +29,13 @@ class TabBarScreen : public Screen {
   int selectedIndex() const { return selected_; }
   void setSelectedIndex(int index);
   Screen* selectedScreen() const;
-  // The bar along the bottom and its button for each tab.
+  // The bar along the bottom and its button for each tab. A tab button
+  // that becomes checked, however it happens (a click, a key, a screen
+  // reader), selects its tab.
   QWidget* tabBar() const { return bar_; }
   QToolButton* tabButton(int index) const;
+  // The tab a button of the bar stands for, or -1.
+  int indexOfTabButton(const QAbstractButton* button) const;
 
  protected:
   void loadView() override;
@@ -38,10 +43,14 @@ class TabBarScreen : public Screen {
 
  private:
   void showSelected();
+  void announceSelected(int index) const;
 
   QList<Screen*> screens_;
   QList<Tab> tabs_;
   int selected_ = 0;
+  // The tab whose page the bar last showed, so that a screen reader hears
+  // of each change once.
+  int shown_ = -1;
   void restyleBar();
 
   QStackedWidget* stack_ = nullptr;
