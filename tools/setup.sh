@@ -12,8 +12,9 @@ packages=(
 )
 if [[ "${1:-}" == "--tests" ]]; then
   # Python reads and writes the to-do archive in the interoperability tests;
-  # clang builds the fuzzer.
-  packages+=(python3 clang libclang-rt-14-dev)
+  # clang builds the fuzzer; the tip-intent tests start a private session bus
+  # (dbus) and call the app on it with gdbus (libglib2.0-bin).
+  packages+=(python3 clang libclang-rt-14-dev dbus libglib2.0-bin)
 fi
 
 missing=()

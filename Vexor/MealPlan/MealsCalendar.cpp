@@ -17,6 +17,7 @@
 #include "DesignableView.h"
 #include "Core/Device.h"
 #include "Calendar/MonthCalendarView.h"
+#include "NoteSegue.h"
 #include "Core/NotificationCenter.h"
 #include "NotificationNames.h"
 #include "PlanDate.h"
@@ -122,7 +123,8 @@ void MealsCalendar::loadView() {
   calendarView->setDataSource(this);
   calendarView->setDelegate(this);
 
-  // The actions; the tips button's target comes with the tips list.
+  // The actions. The tips button leads to the tips list, as the storyboard of the device has it.
+  connect(tipsButtonOutlet, &QAbstractButton::clicked, this, [this] { NoteSegue::showTips(this); });
   connect(settingsButtonOutlet, &QAbstractButton::clicked, this, [this] { settingsButton(); });
   connect(outlet<QAbstractButton>("closeSettingsButton"), &QAbstractButton::clicked, this,
           [this] { closeSettings(); });

@@ -5,6 +5,8 @@
 #include "Core/Bundle.h"
 #include "Core/Device.h"
 #include "MealsCalendar.h"
+#include "Note.h"
+#include "NoteSegue.h"
 #include "Nutrition.h"
 #include "NutritionEng.h"
 #include "PlaceholderScreen.h"
@@ -21,7 +23,8 @@ Screen* makeRemindersTab() { return new PlaceholderScreen(Bundle::localized("Tab
 Screen* makeProgressTab() { return new PlaceholderScreen(Bundle::localized("TabProgress")); }
 Screen* makeToDoTab() { return new ToDo; }
 Screen* makeTimerTab() { return new PlaceholderScreen(Bundle::localized("TabTimer")); }
-Screen* makeTipsTab() { return new PlaceholderScreen(Bundle::localized("TabTips")); }
+// The tips list: the tablet's tab 0, and the scene the phone's calendar presents.
+Screen* makeTips() { return new Note; }
 Screen* makeMealTime() { return new PlaceholderScreen(Bundle::localized("TabMealTime")); }
 
 // The tablet's tab 1: the meal calendar with the meal reminders beside it.
@@ -51,7 +54,7 @@ Screen* makePhoneHome() {
 
 Screen* makeTabletHome() {
   auto* home = new TabBarScreen;
-  home->setTabs({tab(makeTipsTab(), "TabTips", "tab-tips"),
+  home->setTabs({tab(makeTips(), "TabTips", "tab-tips"),
                  tab(makeCalendarAndRemindersTab(), "TabCalendar", "tab-calendar"),
                  tab(makeProgressTab(), "TabProgress", "tab-progress"),
                  tab(makeToDoTab(), "TabToDo", "tab-todo"),
@@ -65,6 +68,7 @@ void registerStoryboards() {
   Storyboard& phone = Storyboard::define(QStringLiteral("Main"));
   phone.addScene(QStringLiteral("homeVC"), makePhoneHome);
   phone.addScene(QStringLiteral("eatYourMeal"), makeMealTime);
+  phone.addScene(QString::fromLatin1(NoteSegue::kSceneIdentifier), makeTips);
   phone.addScene(QStringLiteral("planCreation"), makePlanCreation);
   phone.setInitialScene(QStringLiteral("planCreation"));
 
