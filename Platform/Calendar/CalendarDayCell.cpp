@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Calendar/CalendarAccessible.h"
 #include "Calendar/CalendarDayMark.h"
 #include "Controls/ImageBlur.h"
 
-
-CalendarDayCell::CalendarDayCell(QWidget* parent) : QWidget(parent) {}
+CalendarDayCell::CalendarDayCell(QWidget* parent) : QWidget(parent) { CalendarAccessible::installFactory(); }
 
 void CalendarDayCell::setShadowColor(const QColor& color) {
   if (color == shadowColor_) return;

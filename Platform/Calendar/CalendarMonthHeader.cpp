@@ -1,3 +1,5 @@
 #include "Calendar/CalendarMonthHeader.h"
 
-CalendarMonthHeader::CalendarMonthHeader(QWidget* parent) : QWidget(parent) {}
+#include "Calendar/CalendarAccessible.h"
+
+CalendarMonthHeader::CalendarMonthHeader(QWidget* parent) : QWidget(parent) { CalendarAccessible::installFactory(); }

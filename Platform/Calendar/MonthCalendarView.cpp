@@ -1,6 +1,7 @@
 #include "Calendar/MonthCalendarView.h"
 
 #include <QAbstractAnimation>
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Calendar/CalendarAccessible.h"
 #include "Calendar/CalendarDataSource.h"
 #include "Calendar/CalendarDayCell.h"
 #include "Calendar/CalendarMonthHeader.h"
@@ -41,7 +43,11 @@ class CalendarOverlay : public QWidget {
     if (wantsFocusRing()) {
       p.setPen(QPen(palette().color(QPalette::Highlight), 2));
       p.setBrush(Qt::NoBrush);
-      p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+      // Around the day the keyboard is on, or the whole calendar while that
+      // day is not in view.
+      const CalendarDayCell* cell = view_->shownCell(view_->focusDate_, nullptr);
+      const QRectF ring = cell ? QRectF(cell->geometry()) : QRectF(rect());
+      p.drawRoundedRect(ring.adjusted(1, 1, -1, -1), 6, 6);
     }
     if (wantsIndicator()) {
       const bool horizontal = view_->direction_ == Qt::Horizontal;
@@ -94,6 +100,7 @@ void runAll(std::vector<std::function<void()>>& blocks) {
 }  // namespace
 
 MonthCalendarView::MonthCalendarView(QWidget* parent) : QWidget(parent) {
+  CalendarAccessible::installFactory();
   setFocusPolicy(Qt::StrongFocus);
   setAccessibleName(tr("Month calendar"));
 
@@ -215,6 +222,7 @@ void MonthCalendarView::configure() {
     qFatal("MonthCalendarView: the configuration asks for %d rows; 1 to 6 fit a page", next.numberOfRows);
   if (!next.calendar.isValid()) qFatal("MonthCalendarView: the configuration's calendar is not valid");
   config_ = next;
+  dayStarts_.clear();
   strict_ = config_.hasStrictBoundaries.value_or(config_.numberOfRows > 1);
   firstWeekday_ = config_.firstDayOfWeek ? CalendarConfiguration::toQtDayOfWeek(*config_.firstDayOfWeek)
                                          : QLocale().firstDayOfWeek();
@@ -318,11 +326,23 @@ CalendarCellState::MonthPosition MonthCalendarView::positionOf(const Page& page,
   return P::ThisMonth;
 }
 
+QDateTime MonthCalendarView::dayStart(const QDate& date) const {
+  // Working out a local midnight costs the C library a look at the
+  // system's zone file, and a page change asks for each shown date several
+  // times over, again whenever a page comes back. A local time stands for
+  // the wall clock and is resolved against the zone in force when it is
+  // read, so the kept ones follow a change of zone; the next configuration
+  // starts afresh all the same.
+  if (const auto found = dayStarts_.constFind(date); found != dayStarts_.cend()) return *found;
+  if (dayStarts_.size() >= kDayStartsKept) dayStarts_.clear();
+  return *dayStarts_.insert(date, date.startOfDay());
+}
+
 CalendarCellState MonthCalendarView::stateFor(int page, int item) const {
   const Page& p = pages_[size_t(page)];
   const QDate date = p.gridStart.addDays(item);
   CalendarCellState state;
-  state.date = date.startOfDay();
+  state.date = dayStart(date);
   state.text = QString::number(date.day(config_.calendar));
   state.dateBelongsTo = positionOf(p, date);
   state.isSelected = selected_.count(date) > 0;
@@ -390,6 +410,7 @@ void MonthCalendarView::relayoutNow() {
     else placePage(page, it->second);
   }
   updateControls();
+  announceFocus();
 }
 
 void MonthCalendarView::populatePage(int page, ShownPage& shown) {
@@ -399,8 +420,7 @@ void MonthCalendarView::populatePage(int page, ShownPage& shown) {
   if (headerHeight_ > 0) {
     const QDate first = strict_ ? p.monthFirst : p.ownFirst;
     const QDate last = strict_ ? p.monthLast : p.ownLast;
-    if (CalendarMonthHeader* header =
-            delegate_->headerForDateRange(this, first.startOfDay(), last.startOfDay(), {page, 0})) {
+    if (CalendarMonthHeader* header = delegate_->headerForDateRange(this, dayStart(first), dayStart(last), {page, 0})) {
       if (header->parentWidget() != content_) header->setParent(content_);
       header->setGeometry(headerRect(page));
       header->show();
@@ -432,6 +452,9 @@ void MonthCalendarView::placePage(int page, ShownPage& shown) {
 }
 
 void MonthCalendarView::releasePage(ShownPage& shown) {
+  // Hidden while they wait: a cell the delegate restyles out of sight does
+  // not lay out or repaint its children at every change, only once when it
+  // is shown again.
   if (CalendarMonthHeader* header = shown.header) {
     header->hide();
     if (madeHeaders_.contains(header)) headerPool_[header->reuseIdentifier()].push_back(header);
@@ -481,10 +504,7 @@ void MonthCalendarView::updateControls() {
   if (page != describedPage_) {
     describedPage_ = page;
     // Screen readers hear which month is in view.
-    const QDate first = pageFirstDate(page);
-    setAccessibleDescription(first.isValid()
-                                 ? QLocale().standaloneMonthName(first.month()) + ' ' + QString::number(first.year())
-                                 : QString());
+    setAccessibleDescription(pageTitle(page));
   }
 }
 
@@ -588,11 +608,21 @@ QWidget* MonthCalendarView::makeFromPrototype(const QString& identifier, bool he
   return widget;
 }
 
-CalendarDayCell* MonthCalendarView::dequeueReusableCell(const QString& identifier, const CalendarIndexPath&) {
+CalendarDayCell* MonthCalendarView::dequeueReusableCell(const QString& identifier, const CalendarIndexPath& indexPath) {
   auto& pool = cellPool_[identifier];
   if (!pool.empty()) {
-    CalendarDayCell* cell = pool.back();
-    pool.pop_back();
+    // The cell that last sat in the same place on the page keeps its
+    // geometry, so its content need not be laid out again.
+    auto chosen = pool.end() - 1;
+    if (indexPath.section >= 0 && indexPath.section < pageCount() && indexPath.item >= 0 &&
+        indexPath.item < slotCount()) {
+      const QRect place = slotRect(indexPath.section, indexPath.item);
+      const auto same = std::find_if(pool.begin(), pool.end(),
+                                     [&](const CalendarDayCell* cell) { return cell->geometry() == place; });
+      if (same != pool.end()) chosen = same;
+    }
+    CalendarDayCell* cell = *chosen;
+    pool.erase(chosen);
     cell->prepareForReuse();
     return cell;
   }
@@ -655,6 +685,30 @@ CalendarDayCell* MonthCalendarView::shownCell(const QDate& date, CalendarIndexPa
 
 CalendarDayCell* MonthCalendarView::visibleCellForDate(const QDate& date) const { return shownCell(date, nullptr); }
 
+CalendarDayCell* MonthCalendarView::shownCellAt(int page, int item) const {
+  const auto found = shown_.find(page);
+  if (found == shown_.end() || item < 0 || item >= int(found->second.cells.size())) return nullptr;
+  return found->second.cells[size_t(item)];
+}
+
+CalendarMonthHeader* MonthCalendarView::shownHeader(int page) const {
+  const auto found = shown_.find(page);
+  return found == shown_.end() ? nullptr : found->second.header;
+}
+
+int MonthCalendarView::pageOfHeader(const CalendarMonthHeader* header) const {
+  for (const auto& [page, shown] : shown_)
+    if (header && shown.header == header) return page;
+  return -1;
+}
+
+QString MonthCalendarView::pageTitle(int page) const {
+  if (page < 0 || page >= pageCount()) return {};
+  const QCalendar::YearMonthDay parts = config_.calendar.partsFromDate(pages_[size_t(page)].ownFirst);
+  return config_.calendar.standaloneMonthName(QLocale(), parts.month, parts.year) + QLatin1Char(' ') +
+         QString::number(parts.year);
+}
+
 std::optional<CalendarIndexPath> MonthCalendarView::indexPathOf(const CalendarDayCell* cell) const {
   for (const auto& [page, shown] : shown_)
     for (size_t item = 0; item < shown.cells.size(); ++item)
@@ -683,7 +737,7 @@ CalendarCellState MonthCalendarView::stateForSelection(const QDate& date, Calend
     }
   }
   CalendarCellState state;
-  state.date = date.startOfDay();
+  state.date = dayStart(date);
   state.text = QString::number(date.day(config_.calendar));
   state.isSelected = selected_.count(date) > 0;
   state.dateBelongsTo = pages_.empty()          ? CalendarCellState::MonthPosition::ThisMonth
@@ -705,7 +759,7 @@ CalendarDelegate::VisibleDates MonthCalendarView::visibleDates() const {
                    : (position == P::PreviousMonthWithinBoundary || position == P::PreviousMonthOutsideBoundary)
                        ? dates.inDates
                        : dates.outDates;
-      list.append(date.startOfDay());
+      list.append(dayStart(date));
     }
   }
   return dates;
@@ -713,8 +767,22 @@ CalendarDelegate::VisibleDates MonthCalendarView::visibleDates() const {
 
 // ---- selection ------------------------------------------------------------------
 
+namespace {
+// Guarded: the event would look the cell's interface up even with no
+// screen reader listening, and selections change many times a page.
+void announceSelection(CalendarDayCell* cell) {
+  if (!cell || !QAccessible::isActive()) return;
+  QAccessible::State changed;
+  changed.selected = true;
+  QAccessibleStateChangeEvent event(cell, changed);
+  QAccessible::updateAccessibility(&event);
+}
+}  // namespace
+
 void MonthCalendarView::select(const QDate& date, bool trigger) {
+  const bool was = selected_.count(date) > 0;
   selected_.insert(date);
+  if (!was) announceSelection(shownCell(date, nullptr));
   if (!trigger || !delegate_) return;
   CalendarDayCell* cell = nullptr;
   CalendarIndexPath where;
@@ -723,6 +791,8 @@ void MonthCalendarView::select(const QDate& date, bool trigger) {
 }
 
 void MonthCalendarView::deselect(const QDate& date, bool trigger) {
+  // deselectAllDates has let go of its dates before telling of each.
+  announceSelection(shownCell(date, nullptr));
   selected_.erase(date);
   if (!trigger || !delegate_) return;
   CalendarDayCell* cell = nullptr;
@@ -759,7 +829,7 @@ void MonthCalendarView::deselectAllDates(bool triggerSelectionDelegate) {
 
 QList<QDateTime> MonthCalendarView::selectedDates() const {
   QList<QDateTime> dates;
-  for (const QDate& d : selected_) dates.append(d.startOfDay());
+  for (const QDate& d : selected_) dates.append(dayStart(d));
   return dates;
 }
 
@@ -1014,36 +1084,156 @@ void MonthCalendarView::wheelEvent(QWheelEvent* event) {
 }
 
 void MonthCalendarView::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) || pages_.empty()) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
   const bool horizontal = direction_ == Qt::Horizontal;
-  int step = 0;
+  // Days once the keyboard has brought focus here; pages before that, as a
+  // pointer user who clicked into the view expects.
+  const bool onDays = keyboardFocus_;
+  int days = 0;
+  int pages = 0;
   switch (event->key()) {
     case Qt::Key_Left:
-      step = horizontal ? -1 : 0;
+      if (onDays)
+        days = -1;
+      else
+        pages = horizontal ? -1 : 0;
       break;
     case Qt::Key_Right:
-      step = horizontal ? 1 : 0;
+      if (onDays)
+        days = 1;
+      else
+        pages = horizontal ? 1 : 0;
       break;
     case Qt::Key_Up:
-      step = horizontal ? 0 : -1;
+      if (onDays)
+        days = -7;
+      else
+        pages = horizontal ? 0 : -1;
       break;
     case Qt::Key_Down:
-      step = horizontal ? 0 : 1;
+      if (onDays)
+        days = 7;
+      else
+        pages = horizontal ? 0 : 1;
       break;
     case Qt::Key_PageUp:
-      step = -1;
+      pages = -1;
       break;
     case Qt::Key_PageDown:
-      step = 1;
+      pages = 1;
+      break;
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+    case Qt::Key_Space:
+      if (onDays) {
+        if (focusDate_.isValid()) activateCell(shownCell(focusDate_, nullptr));
+        event->accept();
+        return;
+      }
       break;
     default:
       break;
   }
-  if (step == 0 || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+  if (days != 0)
+    moveFocusBy(days);
+  else if (pages != 0 && onDays)
+    pageFocusBy(pages);
+  else if (pages != 0)
+    stepPages(pages);
+  else {
     QWidget::keyPressEvent(event);
     return;
   }
-  stepPages(step);
   event->accept();
+}
+
+int MonthCalendarView::headingPage() const {
+  if (pages_.empty()) return -1;
+  if (animation_) return std::clamp(int(std::lround(animationTarget_)), 0, pageCount() - 1);
+  return currentPage();
+}
+
+QDate MonthCalendarView::defaultFocusDate() const {
+  // The selected day of the page in view, else today, else its first day.
+  const int page = headingPage();
+  const QDate first = pageFirstDate(page);
+  const QDate last = pageLastDate(page);
+  if (!first.isValid()) return {};
+  const auto selected = selected_.lower_bound(first);
+  if (selected != selected_.end() && *selected <= last) return *selected;
+  const QDate today = localDate(Clock::instance().now());
+  if (today >= first && today <= last) return today;
+  return first;
+}
+
+void MonthCalendarView::focusDate(const QDate& date) {
+  if (!hasFocus()) setFocus(Qt::OtherFocusReason);
+  keyboardFocus_ = true;
+  moveFocusTo(date);
+}
+
+void MonthCalendarView::moveFocusTo(const QDate& date) {
+  if (!date.isValid() || pages_.empty()) return;
+  focusDate_ = std::clamp(date, pages_.front().ownFirst, pages_.back().ownLast);
+  const int page = pageForDate(focusDate_);
+  if (page != headingPage()) startScroll(page, true, true, {});
+  updateControls();
+  announceFocus();
+}
+
+void MonthCalendarView::moveFocusBy(int days) {
+  const int page = headingPage();
+  // A day the keyboard left on another page starts again from this one.
+  const bool onPage = focusDate_.isValid() && focusDate_ >= pageFirstDate(page) && focusDate_ <= pageLastDate(page);
+  moveFocusTo(onPage ? focusDate_.addDays(days) : defaultFocusDate());
+}
+
+void MonthCalendarView::pageFocusBy(int pages) {
+  const int from = headingPage();
+  const int to = std::clamp(from + pages, 0, pageCount() - 1);
+  const QDate current = focusDate_.isValid() && focusDate_ >= pageFirstDate(from) && focusDate_ <= pageLastDate(from)
+                            ? focusDate_
+                            : defaultFocusDate();
+  const QDate first = pageFirstDate(to);
+  const QDate last = pageLastDate(to);
+  QDate next;
+  if (strict_) {
+    // The same day of the month, or the month's last when it is shorter.
+    const QCalendar& calendar = config_.calendar;
+    const QCalendar::YearMonthDay day = calendar.partsFromDate(current);
+    const QCalendar::YearMonthDay month = calendar.partsFromDate(pages_[size_t(to)].monthFirst);
+    next = calendar.dateFromParts(month.year, month.month,
+                                  std::min(day.day, calendar.daysInMonth(month.month, month.year)));
+  } else {
+    next = current.addDays(qint64(to - from) * slotCount());
+  }
+  focusDate_ = std::clamp(next, first, last);
+  if (to != from) stepPages(to - from);
+  updateControls();
+  announceFocus();
+}
+
+void MonthCalendarView::announceFocus() {
+  CalendarDayCell* cell = showsKeyboardFocus() && focusDate_.isValid() ? shownCell(focusDate_, nullptr) : nullptr;
+  if (cell == announcedFocus_) return;
+  announcedFocus_ = cell;
+  if (cell && QAccessible::isActive()) {
+    QAccessibleEvent event(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void MonthCalendarView::activateCell(CalendarDayCell* cell) {
+  if (!cell || !cell->isUserInteractionEnabled()) return;
+  // A press and a release on the same day.
+  if (delegate_)
+    if (const auto state = cellStateOf(cell)) delegate_->didHighlightDate(this, state->date, cell, *state);
+  if (delegate_)
+    if (const auto state = cellStateOf(cell)) delegate_->didUnhighlightDate(this, state->date, cell, *state);
+  clickCell(cell);
 }
 
 void MonthCalendarView::focusInEvent(QFocusEvent* event) {
@@ -1051,11 +1241,14 @@ void MonthCalendarView::focusInEvent(QFocusEvent* event) {
   const Qt::FocusReason reason = event->reason();
   keyboardFocus_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                    reason == Qt::ShortcutFocusReason;
+  if (keyboardFocus_) focusDate_ = defaultFocusDate();
   updateControls();
+  announceFocus();
 }
 
 void MonthCalendarView::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
   keyboardFocus_ = false;
   updateControls();
+  announceFocus();
 }

@@ -12,6 +12,8 @@
 
 #include <QCalendar>
 #include <QDate>
+#include <QDateTime>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -125,6 +127,27 @@ class MonthCalendarView : public QWidget {
   // Cells and headers the view made and still holds, shown or waiting for reuse.
   int cellsHeld() const { return int(madeCells_.size()); }
   int headersHeld() const { return int(madeHeaders_.size()); }
+  // The shown cell in a page's slot, and the page's shown header; null when none.
+  CalendarDayCell* shownCellAt(int page, int item) const;
+  CalendarMonthHeader* shownHeader(int page) const;
+  // The page a shown header heads, or -1.
+  int pageOfHeader(const CalendarMonthHeader* header) const;
+  // The month a page shows, in the desktop's language: "March 2024".
+  QString pageTitle(int page) const;
+  QToolButton* previousPageButton() const { return previousButton_; }
+  QToolButton* nextPageButton() const { return nextButton_; }
+
+  // The day the keyboard is on. Once the view has taken focus from the
+  // keyboard (Tab), the arrow keys move it from day to day and across
+  // months, Page Up and Page Down move it a month, and Enter or Space
+  // select it as a click does. Before that, the arrows page the months.
+  QDate focusedDate() const { return focusDate_; }
+  bool showsKeyboardFocus() const { return keyboardFocus_ && hasFocus(); }
+  // Puts the keyboard on date, as if it had come there by the arrow keys:
+  // the view takes focus and brings the date's page into view.
+  void focusDate(const QDate& date);
+  // Selects the cell's date exactly as a click on it does.
+  void activateCell(CalendarDayCell* cell);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -179,6 +202,7 @@ class MonthCalendarView : public QWidget {
   int slotCount() const { return config_.numberOfRows * 7; }
   bool slotHasCell(const Page& page, int item) const;
   CalendarCellState stateFor(int page, int item) const;
+  QDateTime dayStart(const QDate& date) const;
   CalendarCellState::MonthPosition positionOf(const Page& page, const QDate& date) const;
   // The shown cell of date and where it is, preferring its own month's page.
   CalendarDayCell* shownCell(const QDate& date, CalendarIndexPath* where) const;
@@ -190,6 +214,12 @@ class MonthCalendarView : public QWidget {
   std::vector<std::function<void()>> stopAnimation();
   void finishScroll(bool trigger, std::vector<std::function<void()>> completions);
   void stepPages(int delta);
+  int headingPage() const;
+  QDate defaultFocusDate() const;
+  void moveFocusTo(const QDate& date);
+  void moveFocusBy(int days);
+  void pageFocusBy(int pages);
+  void announceFocus();
   void select(const QDate& date, bool trigger);
   void deselect(const QDate& date, bool trigger);
   void clickCell(CalendarDayCell* cell);
@@ -216,6 +246,8 @@ class MonthCalendarView : public QWidget {
   qreal position_ = 0;  // in pages: 2.5 shows half of page 2 and half of page 3
   std::map<int, ShownPage> shown_;
   std::set<QDate> selected_;
+  static constexpr qsizetype kDayStartsKept = 2048;
+  mutable QHash<QDate, QDateTime> dayStarts_;
 
   int busy_ = 0;
   bool reloadPending_ = false;
@@ -238,6 +270,8 @@ class MonthCalendarView : public QWidget {
   QDate pressedDate_;
   int wheelAccumulator_ = 0;
   bool keyboardFocus_ = false;
+  QDate focusDate_;
+  QPointer<CalendarDayCell> announcedFocus_;
   int describedPage_ = -1;
 
   std::map<QString, const QMetaObject*> cellPrototypes_;

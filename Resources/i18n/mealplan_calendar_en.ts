@@ -21,5 +21,6 @@
     <message id="WeekStartsSunday"><source>WeekStartsSunday</source><translation>Sunday</translation></message>
     <message id="DeleteMealPlan"><source>DeleteMealPlan</source><translation>Delete meal plan</translation></message>
     <message id="CloseSettings"><source>CloseSettings</source><translation>Done</translation></message>
+    <message id="CalendarPlanDay"><source>CalendarPlanDay</source><translation>Plan day</translation></message>
 </context>
 </TS>

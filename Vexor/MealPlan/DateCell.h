@@ -25,6 +25,11 @@ class DateCell : public CalendarDayCell {
   QPointer<CalendarDayMark> currentDay;
   QPointer<CalendarDayMark> dietDay;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void fitNumberBox();
+
   std::unique_ptr<Ui::DateCell> ui;
 };

@@ -48,8 +48,8 @@ double storedStartWeight() {
   return std::numeric_limits<double>::quiet_NaN();
 }
 
-bool isToday(const QDateTime& date) {
-  return date.toLocalTime().date() == Clock::instance().now().toLocalTime().date();
+bool isToday(const QDateTime& date, const QDateTime& now) {
+  return date.toLocalTime().date() == now.toLocalTime().date();
 }
 
 // A missing colour asset gives the platform's default text colour.
@@ -211,7 +211,9 @@ CalendarDayCell* MealsCalendar::cellForDate(MonthCalendarView* calendar, const Q
   configureCellVisibility(cell, state);
   configureCellSelection(cell, state);
   configureDietDayMark(cell, state);
-  if (isToday(date) && state.belongsToThisMonth()) {
+  // Read once per cell: each reading of the wall clock looks up the zone.
+  const QDateTime now = Clock::instance().now();
+  if (isToday(date, now) && state.belongsToThisMonth()) {
     setCellShadow(cell, true);
     cell->currentDay->show();
     setTextColor(cell->dateLabel, QColor(Qt::white));
@@ -229,7 +231,6 @@ CalendarDayCell* MealsCalendar::cellForDate(MonthCalendarView* calendar, const Q
   if (!state.belongsToThisMonth()) {
     calendar->deselectAllDates(true);
   } else {
-    const QDateTime now = Clock::instance().now();
     calendar->selectDates(now, now, true, false);
   }
   return cell;
@@ -338,4 +339,8 @@ void MealsCalendar::configureCellSelection(DateCell* cell, const CalendarCellSta
 void MealsCalendar::configureDietDayMark(DateCell* cell, const CalendarCellState& state) {
   const bool planDay = calendarDataSource_.contains(planDateText(state.date));
   cell->dietDay->setVisible(planDay && state.belongsToThisMonth());
+  // Screen readers hear what the dot shows.
+  const QString description =
+      planDay && state.belongsToThisMonth() ? Bundle::localized(QStringLiteral("CalendarPlanDay")) : QString();
+  if (cell->accessibleDescription() != description) cell->setAccessibleDescription(description);
 }

@@ -16,6 +16,7 @@ QPixmap mealPicture(const QString& name, const QSize& size) {
   const QString key = QStringLiteral("meal-picture|%1|%2x%3").arg(name).arg(size.width()).arg(size.height());
   QPixmap picture;
   if (QPixmapCache::find(key, &picture)) return picture;
+  if (!Bundle::hasImage(name)) return {};
   picture = Bundle::image(name, size);
   if (!picture.isNull()) QPixmapCache::insert(key, picture);
   return picture;
@@ -51,7 +52,11 @@ void MealsCalendar::showMealsForDate(const QDateTime& date, const CalendarCellSt
   else fillFoodNamesGendered(carbKey);
   setMealLabelsHidden(false);
   const QString name = QStringLiteral("meal-") + QString::number(picture);
-  niceImage->setPixmap(Bundle::hasImage(name) ? mealPicture(name, niceImage->minimumSize()) : QPixmap());
+  // The same picture again is no change: setting it would lay out and
+  // repaint the panel once more for each cell of the month.
+  const QPixmap mealImage = mealPicture(name, niceImage->minimumSize());
+  if (mealImage.cacheKey() != niceImage->pixmap().cacheKey() || mealImage.isNull() != niceImage->pixmap().isNull())
+    niceImage->setPixmap(mealImage);
 }
 
 void MealsCalendar::fillFoodNames(const QString& carbKey) {

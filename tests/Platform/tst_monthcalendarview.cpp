@@ -621,6 +621,29 @@ class TestMonthCalendarView : public QObject {
     }
   }
 
+  void aNewTimeZoneGivesNewMidnights() {
+    // The view keeps the midnights it has worked out; they must follow the
+    // desktop's zone when it changes.
+    const QByteArray zone = qgetenv("TZ");
+    auto restore = qScopeGuard([&] {
+      if (zone.isNull())
+        qunsetenv("TZ");
+      else
+        qputenv("TZ", zone);
+    });
+    qputenv("TZ", "UTC");
+    makeView(planRange());
+    showMonth(date(2024, 3, 1));
+    QCOMPARE(shownStates().first().date.offsetFromUtc(), 0);
+    qputenv("TZ", "America/New_York");
+    view->scrollToNextPage(false);
+    view->scrollToPreviousPage(false);
+    for (const auto& state : shownStates()) {
+      QCOMPARE(state.date, state.date.date().startOfDay());
+      QVERIFY(state.date.offsetFromUtc() <= -4 * 3600);
+    }
+  }
+
   void shadowIsPaintedUnderTheMarks() {
     CalendarDayCell cell;
     cell.resize(50, 50);
