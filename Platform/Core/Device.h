@@ -22,6 +22,13 @@ class Device {
   // True when the system version is at least major.minor.
   static bool systemVersionAtLeast(int major, int minor = 0);
 
-  // The size of the app's window, as a phone or tablet screen would be.
+  // The size the layout is drawn for (a phone's or a tablet's screen); a new
+  // window opens at it where the desktop has room.
+  static QSize designSize();
+  // The smallest window the layout stays usable in; screens scroll below it.
+  static QSize minimumSize();
+  // The bounds of the app's main screen, which the app computes with: the key
+  // window's current size, or the size a new window would open at while
+  // there is none.
   static QSize screenSize();
 };

@@ -5,11 +5,12 @@
 
 #include "Core/Bundle.h"
 #include "Core/Device.h"
+#include "Screens/WindowGeometry.h"
 
 LaunchScreen::LaunchScreen(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("launchScreen"));
   setWindowTitle(Bundle::displayName());
-  resize(Device::screenSize());
+  setGeometry(WindowGeometry::initialGeometry());
   const int side = std::min(width(), height()) / 3;
   icon_ = Bundle::image(QStringLiteral("AppIcon"), QSize(side, side));
   background_ = Bundle::color(QStringLiteral("Background")).value_or(QColor(0xF4, 0xF6, 0xFA));

@@ -4,11 +4,13 @@
 #include <QMouseEvent>
 
 #include "Core/Console.h"
+#include "Screens/ScreenScroller.h"
 #include "Screens/TabBarScreen.h"
 #include "Screens/Window.h"
 
 Screen::Screen(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_StyledBackground);
+  ScreenScroller::attach(this);
 }
 
 Screen::~Screen() {

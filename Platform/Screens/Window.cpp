@@ -10,6 +10,7 @@
 #include "Core/Clock.h"
 #include "Core/Device.h"
 #include "Screens/Screen.h"
+#include "Screens/WindowGeometry.h"
 
 namespace {
 QPointer<Window> currentKeyWindow;
@@ -41,7 +42,7 @@ void fade(Screen* screen, bool in, std::function<void()> done) {
 Window::Window(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("window"));
   setWindowTitle(Bundle::displayName());
-  resize(Device::screenSize());
+  WindowGeometry::manage(this);
   stack_ = new QStackedLayout(this);
   stack_->setStackingMode(QStackedLayout::StackAll);
   stack_->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "Core/NotificationCenter.h"
 #include "NotificationNames.h"
 #include "OpenHomeScreen.h"
+#include "Screens/WindowGeometry.h"
 
 AppDelegate::AppDelegate() = default;
 
@@ -63,6 +64,8 @@ void AppDelegate::setWindow(Window* window) {
   Window* old = window_;
   window_ = window;
   if (old) {
+    // The new home tab bar opens where the user had the window, at its size.
+    if (window && old->isVisible()) WindowGeometry::takeOver(window, old);
     old->hide();
     old->deleteLater();
   }
