@@ -4,9 +4,10 @@ files of the to-do archive fuzzer, with Python's own plistlib.
 
     tools/make_todo_fixtures.py
 
-Every file is an NSKeyedArchiver-style binary property list (or a deliberate
-break of one); the test table in tests/DailyTools/tst_todofile.cpp names each
-file with the result it expects. Run it again after changing a fixture here.
+Every file is an NSKeyedArchiver-style property list, binary (.bin) or XML
+(.plist), or a deliberate break of one; the test tables in
+tests/DailyTools/tst_todofile.cpp name each file with the result it expects.
+Run it again after changing a fixture here.
 """
 
 import os
@@ -46,23 +47,55 @@ class Archive:
     def array(self, elements, array_class):
         return self.add({"NS.objects": list(elements), "$class": array_class})
 
-    def data(self, root=None, archiver="NSKeyedArchiver", top=None):
+    def data(self, root=None, archiver="NSKeyedArchiver", top=None, xml=False):
         document = {
             "$version": 100000,
             "$archiver": archiver,
             "$top": top if top is not None else {"root": root},
             "$objects": self.objects,
         }
+        if xml:
+            return plistlib.dumps(xml_uids(document), fmt=plistlib.FMT_XML, sort_keys=False)
         return plistlib.dumps(document, fmt=plistlib.FMT_BINARY, sort_keys=False)
 
 
-def item_list(items, array_name="NSArray", array_chain=None, **item_changes):
+def xml_uids(value):
+    """The XML format has no UID type: it writes {"CF$UID": n} in its place."""
+    if isinstance(value, UID):
+        return {"CF$UID": value.data}
+    if isinstance(value, dict):
+        return {k: xml_uids(v) for k, v in value.items()}
+    if isinstance(value, list):
+        return [xml_uids(v) for v in value]
+    return value
+
+
+def item_list(items, array_name="NSArray", array_chain=None, xml=False, **item_changes):
     a = Archive()
     root = a.reserve()
     item_class = a.cls("Vexor.ToDoItem")
     refs = [a.item(title, done, item_class, **item_changes) for title, done in items]
     a.put(root, {"NS.objects": refs, "$class": a.cls(array_name, array_chain)})
-    return a.data(root)
+    return a.data(root, xml=xml)
+
+
+def list_with(make_element, xml=False):
+    """A list of one good item and one element that make_element(archive) adds."""
+    a = Archive()
+    good = a.item("Fine", False, a.cls("Vexor.ToDoItem"))
+    return a.data(a.array([good, make_element(a)], a.cls("NSArray")), xml=xml)
+
+
+def foundation(a, name, chain, **values):
+    return a.add(dict(values, **{"$class": a.cls(name, chain + ["NSObject"])}))
+
+
+def dictionary(a, name="NSDictionary", chain=None):
+    return foundation(a, name, chain or ["NSDictionary"],
+                      **{"NS.keys": [a.add("ItemTitle")], "NS.objects": [a.add("Not an item")]})
+
+
+XML_ITEMS = [("  Buy milk  ", False), ("Gemüse & Obst 🍎 <&>", True), ("", False), ("Tab\there", True)]
 
 
 def fixtures():
@@ -73,6 +106,29 @@ def fixtures():
         [("  Buy milk  ", False), ("Gemüse & Obst 🍎", True), ("", False), ("Tab\there", True)])
     files["plistlib_mutable_array.bin"] = item_list(
         [("Call Anna", True)], "NSMutableArray", ["NSMutableArray", "NSArray", "NSObject"])
+    files["done_as_integers.bin"] = item_list([("Zero", 0), ("One", 1), ("Two", 2), ("Minus one", -1)])
+    files["xml_items.plist"] = item_list(XML_ITEMS, xml=True)
+    files["xml_done_as_integer.plist"] = item_list([("Zero", 0), ("Seven", 7)], xml=True)
+
+    # Lists holding one of the platform's own objects beside an item, and
+    # roots that are such an object.
+    files["element_is_dictionary.bin"] = list_with(dictionary)
+    files["element_is_mutable_dictionary.bin"] = list_with(
+        lambda a: dictionary(a, "NSMutableDictionary", ["NSMutableDictionary", "NSDictionary"]))
+    files["element_is_set.bin"] = list_with(
+        lambda a: foundation(a, "NSSet", ["NSSet"], **{"NS.objects": [a.add("In a set")]}))
+    files["element_is_string_object.bin"] = list_with(
+        lambda a: foundation(a, "NSMutableString", ["NSMutableString", "NSString"], **{"NS.string": "Mutable"}))
+    files["element_is_data.bin"] = list_with(
+        lambda a: foundation(a, "NSMutableData", ["NSMutableData", "NSData"], **{"NS.data": b"\x00\x01"}))
+    files["element_is_date.bin"] = list_with(
+        lambda a: foundation(a, "NSDate", ["NSDate"], **{"NS.time": 732110400.0}))
+    files["element_is_null.bin"] = list_with(lambda a: foundation(a, "NSNull", ["NSNull"]))
+    a = Archive()
+    files["root_is_dictionary.bin"] = a.data(dictionary(a))
+    files["xml_element_is_dictionary.plist"] = list_with(dictionary, xml=True)
+    a = Archive()
+    files["xml_root_is_text.plist"] = a.data(a.add("Just a text"), xml=True)
 
     # Archives whose root is not a list of items.
     a = Archive()
@@ -110,6 +166,10 @@ def fixtures():
     files["item_without_title.bin"] = a.data(
         a.array([a.add({"Done": True, "$class": item_class})], a.cls("NSArray")))
     files["done_not_boolean.bin"] = item_list([("Flag as number", 1)])
+    files["done_is_text.bin"] = item_list([("Flag as text", "yes")])
+    files["dictionary_keys_mismatch.bin"] = list_with(
+        lambda a: foundation(a, "NSDictionary", ["NSDictionary"],
+                             **{"NS.keys": [a.add("one"), a.add("two")], "NS.objects": [a.add("only")]}))
 
     # Archives the unarchiver itself refuses.
     a = Archive()
@@ -134,6 +194,19 @@ def fixtures():
     files["wrong_archiver.bin"] = a.data(a.array([], a.cls("NSArray")), archiver="NSArchiver")
 
     files["plain_plist.bin"] = plistlib.dumps(["Buy milk", "Call Anna"], fmt=plistlib.FMT_BINARY)
+    a = Archive()
+    files["xml_unknown_class.plist"] = a.data(
+        a.array([a.item("Alien", False, a.cls("Other.ToDoItem"))], a.cls("NSArray")), xml=True)
+    whole = item_list([("Cut short", True)], xml=True)
+    files["xml_truncated.plist"] = whole[:len(whole) // 2]
+    files["xml_entities.plist"] = (
+        b'<?xml version="1.0"?>\n<!DOCTYPE plist [\n<!ENTITY a "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa">\n'
+        b'<!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">\n<!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">\n]>\n'
+        b'<plist version="1.0"><string>&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;</string></plist>\n')
+    files["xml_deep_nesting.plist"] = (b'<?xml version="1.0"?><plist version="1.0">' + b"<array>" * 5000 +
+                                       b"<true/>" + b"</array>" * 5000 + b"</plist>")
+    files["xml_date_value.plist"] = item_list([("Dated", True)], xml=True).replace(
+        b"<string>Dated</string>", b"<date>2024-03-14T14:00:00Z</date>")
     files["not_a_plist.bin"] = b"Buy milk\nCall Anna\n"
 
     # Shared containers: 14 references per level, 24 levels deep. A parser that

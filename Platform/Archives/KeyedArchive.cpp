@@ -2,6 +2,7 @@
 
 #include <plist/plist.h>
 
+#include <QXmlStreamReader>
 #include <QtEndian>
 #include <QtGlobal>
 #include <algorithm>
@@ -23,11 +24,28 @@ constexpr size_t kTrailerSize = 32;
 
 // Bounds on what one archive may cost the reader. A property list in a keyed
 // archive is shallow (top dictionary, "$objects", an object's dictionary, an
-// array inside it), and a list of n items expands to about 9n libplist nodes.
+// array inside it), and a list of n items expands to about 9n libplist nodes,
+// so the node bound admits some 1.8 million items. Text grows by at most half
+// when libplist turns UTF-16 into UTF-8, so the payload bound holds the text
+// of any archive within the size limit.
 constexpr size_t kMaxPlistDepth = 32;
-constexpr uint64_t kMaxPlistNodes = 2'000'000;
-constexpr uint64_t kMaxPlistPayload = 64ull * 1024 * 1024;  // text and data bytes after expansion
-constexpr int kMaxObjectDepth = 64;                         // nesting of archived objects
+constexpr uint64_t kMaxPlistNodes = 16ull * 1024 * 1024;
+constexpr uint64_t kMaxPlistPayload = 2ull * KeyedArchive::maxArchiveSize;  // text and data bytes after expansion
+constexpr int kMaxObjectDepth = 64;                                         // nesting of archived objects
+
+// Within those, what a property list of size bytes may cost. Archivers share
+// only leaves (keys, Booleans, UIDs) between containers, so each node libplist
+// makes stands for a reference of at least one byte, and the text it makes is
+// the file's own, grown by at most half, plus one copy of a shared key per
+// reference to it. A few hundred bytes of shared containers could otherwise
+// claim the whole of the bounds above.
+struct PlistBudget {
+  uint64_t nodes;
+  uint64_t payload;
+};
+PlistBudget budgetFor(uint64_t size) {
+  return {std::min(kMaxPlistNodes, size + 1024), std::min(kMaxPlistPayload, 4 * size + 1024)};
+}
 
 constexpr uint64_t kArchiveVersion = 100000;
 
@@ -58,7 +76,7 @@ bool isPowerOfTwoUpTo8(unsigned n) { return n == 1 || n == 2 || n == 4 || n == 8
 // libplist handles badly) is refused.
 class PlistShapeCheck {
  public:
-  PlistShapeCheck(const uchar* data, size_t size) : data_(data), size_(size) {}
+  PlistShapeCheck(const uchar* data, size_t size) : data_(data), size_(size), budget_(budgetFor(size)) {}
 
   bool run() {
     if (size_ < kMagicSize + kTrailerSize || std::memcmp(data_, kMagic, kMagicSize) != 0) return false;
@@ -69,7 +87,7 @@ class PlistShapeCheck {
     const uint64_t top = readBigEndian(trailer + 16, 8);
     tableOffset_ = readBigEndian(trailer + 24, 8);
     if (!isPowerOfTwoUpTo8(offsetSize_) || !isPowerOfTwoUpTo8(refSize_)) return false;
-    if (objectCount_ == 0 || objectCount_ > kMaxPlistNodes || top >= objectCount_) return false;
+    if (objectCount_ == 0 || objectCount_ > budget_.nodes || top >= objectCount_) return false;
     const uint64_t tableLimit = size_ - kTrailerSize;
     if (tableOffset_ < kMagicSize || tableOffset_ > tableLimit) return false;
     if (objectCount_ > (tableLimit - tableOffset_) / offsetSize_) return false;
@@ -195,7 +213,7 @@ class PlistShapeCheck {
     if (!readHeader(index, &frame.header)) return false;
     frame.payload = payloadOf(frame.header);
     if (childCount(frame.header) == 0) {
-      if (frame.payload > kMaxPlistPayload) return false;
+      if (frame.payload > budget_.payload) return false;
       seen_[index] = {1, uint32_t(frame.payload), 1, kDone, isText(frame.header)};
       return true;
     }
@@ -212,7 +230,7 @@ class PlistShapeCheck {
     frame.nodes += seen.nodes;
     frame.payload += seen.payload;
     frame.height = std::max(frame.height, size_t(seen.height) + 1);
-    return frame.nodes <= kMaxPlistNodes && frame.payload <= kMaxPlistPayload;
+    return frame.nodes <= budget_.nodes && frame.payload <= budget_.payload;
   }
 
   bool walk(uint64_t top) {
@@ -243,7 +261,7 @@ class PlistShapeCheck {
         continue;
       }
       const uint64_t index = frame.index;
-      if (frame.nodes > kMaxPlistNodes || frame.payload > kMaxPlistPayload) return false;
+      if (frame.nodes > budget_.nodes || frame.payload > budget_.payload) return false;
       seen_[index] = {uint32_t(frame.nodes), uint32_t(frame.payload), uint8_t(frame.height), kDone,
                       isText(frame.header)};
       stack.pop_back();
@@ -254,6 +272,7 @@ class PlistShapeCheck {
 
   const uchar* data_;
   size_t size_;
+  PlistBudget budget_;
   unsigned offsetSize_ = 0;
   unsigned refSize_ = 0;
   uint64_t objectCount_ = 0;
@@ -270,6 +289,253 @@ struct PlistFree {
   void operator()(plist_t node) const { plist_free(node); }
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
+
+// Builds libplist's tree from an XML property list. libplist's own XML parser
+// is not used on outside bytes: QXmlStreamReader tokenises without recursion,
+// and the tree is built here under the bounds the binary check applies, with
+// the same object kinds allowed. A dictionary holding only an integer under
+// "CF$UID" is how the XML format writes a UID.
+class XmlPlistBuilder {
+ public:
+  explicit XmlPlistBuilder(const QByteArray& data) : xml_(data), budget_(budgetFor(uint64_t(data.size()))) {}
+
+  PlistPtr build() {
+    if (!skipTo(QXmlStreamReader::StartElement) || xml_.name() != QLatin1String("plist")) return {};
+    if (!readValues()) return {};
+    // Nothing but white space, comments and processing instructions after </plist>.
+    if (skipTo(QXmlStreamReader::StartElement) || xml_.hasError()) return {};
+    return std::move(root_);
+  }
+
+ private:
+  struct Frame {
+    plist_t node;
+    bool isDict;
+    QByteArray key;  // the key read for the next value, in a dictionary
+    bool hasKey = false;
+    QByteArray parentKey;  // where the container sits in a dictionary parent
+  };
+
+  // Moves past the prolog or epilog to the next token of kind wanted; false
+  // at the end of the document or on anything that does not belong there.
+  bool skipTo(QXmlStreamReader::TokenType wanted) {
+    while (!xml_.atEnd()) {
+      const QXmlStreamReader::TokenType token = xml_.readNext();
+      if (token == wanted) return true;
+      switch (token) {
+        case QXmlStreamReader::StartDocument:
+        case QXmlStreamReader::EndDocument:
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+          break;
+        case QXmlStreamReader::DTD:
+          // A property list's doctype declares nothing; entities would only
+          // serve to multiply text.
+          if (!xml_.entityDeclarations().isEmpty()) return false;
+          break;
+        case QXmlStreamReader::Characters:
+          if (!xml_.isWhitespace()) return false;
+          break;
+        default:
+          return false;
+      }
+    }
+    return false;
+  }
+
+  bool count(uint64_t nodes, uint64_t payload) {
+    nodes_ += nodes;
+    payload_ += payload;
+    return nodes_ <= budget_.nodes && payload_ <= budget_.payload;
+  }
+
+  // Puts value into the open container, or makes it the root; takes it over
+  // either way, so a failure frees it with the tree.
+  bool attach(plist_t value) {
+    if (!value) return false;
+    if (stack_.empty()) {
+      if (root_) {
+        plist_free(value);
+        return false;  // a second value in <plist>
+      }
+      root_.reset(value);
+      return true;
+    }
+    Frame& parent = stack_.back();
+    if (!parent.isDict) {
+      plist_array_append_item(parent.node, value);
+      return true;
+    }
+    if (!parent.hasKey) {
+      plist_free(value);
+      return false;
+    }
+    plist_dict_set_item(parent.node, parent.key.constData(), value);
+    parent.hasKey = false;
+    return true;
+  }
+
+  // The dictionary just closed is a UID when it holds only "CF$UID" with a
+  // 32-bit unsigned integer; it is then replaced where it sits.
+  void replaceUid(const Frame& closed) {
+    if (plist_dict_get_size(closed.node) != 1) return;
+    plist_t value = plist_dict_get_item(closed.node, "CF$UID");
+    if (!value || plist_get_node_type(value) != PLIST_UINT) return;
+    uint64_t uid = 0;
+    plist_get_uint_val(value, &uid);
+    if (uid > 0xFFFFFFFFull) return;
+    plist_t replacement = plist_new_uid(uid);
+    if (stack_.empty()) {
+      root_.reset(replacement);
+    } else if (stack_.back().isDict) {
+      plist_dict_set_item(stack_.back().node, closed.parentKey.constData(), replacement);
+    } else {
+      plist_array_set_item(stack_.back().node, replacement, plist_array_get_size(stack_.back().node) - 1);
+    }
+  }
+
+  static std::optional<uint64_t> integer(QStringView text) {
+    text = text.trimmed();
+    bool negative = false;
+    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))) {
+      negative = text.front() == QLatin1Char('-');
+      text = text.mid(1);
+    }
+    int base = 10;
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+      base = 16;
+      text = text.mid(2);
+    }
+    if (text.isEmpty() || text.front() == QLatin1Char('+') || text.front() == QLatin1Char('-')) return std::nullopt;
+    bool ok = false;
+    const qulonglong magnitude = text.toULongLong(&ok, base);
+    if (!ok) return std::nullopt;
+    if (!negative) return magnitude;
+    if (magnitude > (1ull << 63)) return std::nullopt;
+    return uint64_t(0) - magnitude;  // libplist keeps a negative number as its 64-bit pattern
+  }
+
+  // The node for a value element other than a container; null when the
+  // element is unknown, holds something it may not, or is a date (which
+  // keyed archives do not use and the binary check refuses too).
+  plist_t leaf(QStringView name) {
+    enum Kind { kString, kInteger, kReal, kTrue, kFalse, kData };
+    Kind kind;
+    // Told apart before the text is read: reading moves the reader on, and
+    // name points into its buffer.
+    if (name == QLatin1String("string"))
+      kind = kString;
+    else if (name == QLatin1String("integer"))
+      kind = kInteger;
+    else if (name == QLatin1String("real"))
+      kind = kReal;
+    else if (name == QLatin1String("true"))
+      kind = kTrue;
+    else if (name == QLatin1String("false"))
+      kind = kFalse;
+    else if (name == QLatin1String("data"))
+      kind = kData;
+    else
+      return nullptr;
+    const QString text = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+    if (xml_.hasError()) return nullptr;
+    switch (kind) {
+      case kString: {
+        const QByteArray utf8 = text.toUtf8();
+        if (!count(1, uint64_t(utf8.size()) + 1)) return nullptr;
+        return plist_new_string(utf8.constData());
+      }
+      case kInteger: {
+        const std::optional<uint64_t> value = integer(text);
+        return value && count(1, 0) ? plist_new_uint(*value) : nullptr;
+      }
+      case kReal: {
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        return ok && count(1, 0) ? plist_new_real(value) : nullptr;
+      }
+      case kTrue:
+      case kFalse:
+        if (!text.trimmed().isEmpty() || !count(1, 0)) return nullptr;
+        return plist_new_bool(kind == kTrue);
+      case kData: {
+        QByteArray base64 = text.toLatin1();
+        base64.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+        const QByteArray::FromBase64Result decoded =
+            QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded || !count(1, uint64_t(decoded.decoded.size()))) return nullptr;
+        return plist_new_data(decoded.decoded.constData(), uint64_t(decoded.decoded.size()));
+      }
+    }
+    return nullptr;
+  }
+
+  // Reads the value elements inside <plist> up to its end tag.
+  bool readValues() {
+    while (!xml_.atEnd()) {
+      switch (xml_.readNext()) {
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+          break;
+        case QXmlStreamReader::Characters:
+          if (!xml_.isWhitespace()) return false;
+          break;
+        case QXmlStreamReader::EndElement:
+          if (stack_.empty()) return root_ != nullptr;  // </plist>
+          if (stack_.back().hasKey) return false;       // a key without its value
+          {
+            const Frame closed = std::move(stack_.back());
+            stack_.pop_back();
+            if (closed.isDict) replaceUid(closed);
+          }
+          break;
+        case QXmlStreamReader::StartElement: {
+          const QStringView name = xml_.name();
+          if (name == QLatin1String("key")) {
+            if (stack_.empty() || !stack_.back().isDict || stack_.back().hasKey) return false;
+            const QByteArray key = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement).toUtf8();
+            if (xml_.hasError() || !count(1, uint64_t(key.size()) + 1)) return false;
+            stack_.back().key = key;
+            stack_.back().hasKey = true;
+          } else if (name == QLatin1String("dict") || name == QLatin1String("array")) {
+            const bool isDict = name == QLatin1String("dict");
+            if (stack_.size() + 1 >= kMaxPlistDepth || !count(1, 0)) return false;
+            plist_t node = isDict ? plist_new_dict() : plist_new_array();
+            const QByteArray parentKey = !stack_.empty() && stack_.back().isDict ? stack_.back().key : QByteArray();
+            if (!attach(node)) return false;
+            stack_.push_back({node, isDict, {}, false, parentKey});
+          } else if (!attach(leaf(name))) {
+            return false;
+          }
+          break;
+        }
+        default:
+          return false;
+      }
+    }
+    return false;
+  }
+
+  QXmlStreamReader xml_;
+  PlistBudget budget_;
+  PlistPtr root_;
+  std::vector<Frame> stack_;
+  uint64_t nodes_ = 0;
+  uint64_t payload_ = 0;
+};
+
+// libplist's tree of a binary or XML property list, or null when data is
+// neither or goes beyond the reader's bounds.
+PlistPtr parsePlist(const QByteArray& data) {
+  if (data.size() > KeyedArchive::maxArchiveSize) return {};
+  if (data.startsWith(QByteArrayView(kMagic, kMagicSize))) {
+    if (!isReadablePlist(data)) return {};
+    plist_t parsed = nullptr;
+    plist_from_bin(data.constData(), uint32_t(data.size()), &parsed);
+    return PlistPtr(parsed);
+  }
+  return XmlPlistBuilder(data).build();
+}
 
 bool isString(plist_t node, const char* text) {
   if (plist_get_node_type(node) != PLIST_STRING) return false;
@@ -310,10 +576,7 @@ class KeyedArchive::Reader {
   explicit Reader(const ClassDecoders& classes) : classes_(classes) {}
 
   std::optional<Object> read(const QByteArray& data) {
-    if (!isReadablePlist(data)) return std::nullopt;
-    plist_t parsed = nullptr;
-    plist_from_bin(data.constData(), uint32_t(data.size()), &parsed);
-    const PlistPtr top(parsed);
+    const PlistPtr top = parsePlist(data);
     if (!top || plist_get_node_type(top.get()) != PLIST_DICT) return std::nullopt;
 
     plist_t archiver = plist_dict_get_item(top.get(), "$archiver");
@@ -373,9 +636,11 @@ class KeyedArchive::Reader {
     void operator()(void* p) const { std::free(p); }
   };
 
-  // How the objects of one class description are made.
+  // How the objects of one class description are made: by a decoder of
+  // the app's, or as one of the platform's own classes.
+  enum class Builtin : uint8_t { None, Array, Dictionary, Set, String, Data, Date, Null };
   struct ClassInfo {
-    bool isArray = false;
+    Builtin builtin = Builtin::None;
     const ClassDecoder* decoder = nullptr;
   };
 
@@ -462,34 +727,80 @@ class KeyedArchive::Reader {
       fail();
       return {};
     }
-    if (info->isArray) return array(dict);
+    switch (info->builtin) {
+      case Builtin::None:
+        break;
+      case Builtin::Array: {
+        std::optional<Array> elements = collection(dict, "NS.objects");
+        return elements ? Object(std::move(*elements)) : Object();
+      }
+      case Builtin::Set: {
+        std::optional<Array> elements = collection(dict, "NS.objects");
+        return elements ? Object(Set{std::move(*elements)}) : Object();
+      }
+      case Builtin::Dictionary:
+        return dictionary(dict);
+      case Builtin::String:
+        return inlineValue(dict, "NS.string", PLIST_STRING);
+      case Builtin::Data:
+        return inlineValue(dict, "NS.data", PLIST_DATA);
+      case Builtin::Date: {
+        plist_t time = plist_dict_get_item(dict, "NS.time");
+        if (!time || plist_get_node_type(time) != PLIST_REAL) return fail();
+        double seconds = 0;
+        plist_get_real_val(time, &seconds);
+        return Date{seconds};
+      }
+      case Builtin::Null:
+        return Null{};
+    }
     Decoder coder(this, dict);
     Object made = (*info->decoder)(coder);
     if (failed_) return {};
     return made;
   }
 
-  Object array(plist_t dict) {
-    plist_t elements = plist_dict_get_item(dict, "NS.objects");
+  // The objects the UIDs in the array under key refer to. A collection
+  // cannot hold nil: an element that declined to decode, or an explicit
+  // "$null", makes the whole collection unreadable.
+  std::optional<Array> collection(plist_t dict, const char* key) {
+    plist_t elements = plist_dict_get_item(dict, key);
     if (!elements || plist_get_node_type(elements) != PLIST_ARRAY) {
       fail();
-      return {};
+      return std::nullopt;
     }
     Array result;
     result.reserve(plist_array_get_size(elements));
     const bool ok = forEachElement(elements, [&](plist_t element) {
       const Object& value = objectFor(element);
-      // An array cannot hold nil: an element that declined to decode, or an
-      // explicit "$null", makes the whole array unreadable.
       if (failed_ || value.isNil()) return false;
       result.append(value);
       return true;
     });
     if (!ok) {
       fail();
-      return {};
+      return std::nullopt;
     }
     return result;
+  }
+
+  Object dictionary(plist_t dict) {
+    std::optional<Array> keys = collection(dict, "NS.keys");
+    if (!keys) return {};
+    std::optional<Array> values = collection(dict, "NS.objects");
+    if (!values) return {};
+    if (keys->size() != values->size()) return fail();
+    Dictionary result;
+    result.reserve(keys->size());
+    for (qsizetype i = 0; i < keys->size(); ++i) result.append({std::move((*keys)[i]), std::move((*values)[i])});
+    return result;
+  }
+
+  // A string or data object whose value the archive holds in place.
+  Object inlineValue(plist_t dict, const char* key, plist_type type) {
+    plist_t value = plist_dict_get_item(dict, key);
+    if (!value || plist_get_node_type(value) != type) return fail();
+    return make(value);
   }
 
   // What the class description at uid names, checked once per class: one of
@@ -514,9 +825,8 @@ class KeyedArchive::Reader {
     const char* text = plist_get_string_ptr(name, &length);
     const QByteArray className = text ? QByteArray(text, qsizetype(length)) : QByteArray();
     ClassInfo info;
-    if (className == "NSArray" || className == "NSMutableArray") {
-      info.isArray = true;
-    } else {
+    info.builtin = builtinClass(className);
+    if (info.builtin == Builtin::None) {
       const auto decoder = classes_.constFind(className);
       if (decoder == classes_.constEnd()) return std::nullopt;  // a class this reader does not know
       info.decoder = &*decoder;
@@ -525,6 +835,25 @@ class KeyedArchive::Reader {
     lastClassUid_ = uid;
     lastClass_ = info;
     return info;
+  }
+
+  // The platform's classes that the reader makes itself.
+  static Builtin builtinClass(const QByteArray& name) {
+    static const QHash<QByteArray, Builtin> builtins{
+        {"NSArray", Builtin::Array},
+        {"NSMutableArray", Builtin::Array},
+        {"NSDictionary", Builtin::Dictionary},
+        {"NSMutableDictionary", Builtin::Dictionary},
+        {"NSSet", Builtin::Set},
+        {"NSMutableSet", Builtin::Set},
+        {"NSString", Builtin::String},
+        {"NSMutableString", Builtin::String},
+        {"NSData", Builtin::Data},
+        {"NSMutableData", Builtin::Data},
+        {"NSDate", Builtin::Date},
+        {"NSNull", Builtin::Null},
+    };
+    return builtins.value(name, Builtin::None);
   }
 
   const ClassDecoders& classes_;
@@ -549,10 +878,26 @@ const KeyedArchive::Object& KeyedArchive::Decoder::decodeObject(const char* key)
 
 std::optional<bool> KeyedArchive::Decoder::decodeBool(const char* key) const {
   plist_t value = plist_dict_get_item(dict_, key);
-  if (!value || plist_get_node_type(value) != PLIST_BOOLEAN) return std::nullopt;
-  uint8_t result = 0;
-  plist_get_bool_val(value, &result);
-  return result != 0;
+  if (!value) return std::nullopt;
+  switch (plist_get_node_type(value)) {
+    case PLIST_BOOLEAN: {
+      uint8_t result = 0;
+      plist_get_bool_val(value, &result);
+      return result != 0;
+    }
+    case PLIST_UINT: {  // signed numbers too, as their 64-bit pattern
+      uint64_t number = 0;
+      plist_get_uint_val(value, &number);
+      return number != 0;
+    }
+    case PLIST_REAL: {
+      double number = 0;
+      plist_get_real_val(value, &number);
+      return number != 0;
+    }
+    default:
+      return std::nullopt;
+  }
 }
 
 std::optional<KeyedArchive::Object> KeyedArchive::unarchiveTopLevelObject(const QByteArray& data,
@@ -758,7 +1103,20 @@ class KeyedArchive::Writer {
           for (QChar c : text) *p++ = char(c.unicode());
         } else {
           p = putCountHeader(p, 0x6, uint64_t(text.size()));
-          for (QChar c : text) p = putBigEndian(p, c.unicode(), 2);
+          // A surrogate without its partner is no UTF-16 other readers
+          // accept: it goes as U+FFFD, which keeps the length.
+          const qsizetype size = text.size();
+          for (qsizetype i = 0; i < size; ++i) {
+            const QChar c = text[i];
+            char16_t unit = c.unicode();
+            if (c.isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate()) {
+              p = putBigEndian(p, unit, 2);
+              unit = text[++i].unicode();
+            } else if (c.isSurrogate()) {
+              unit = QChar::ReplacementCharacter;
+            }
+            p = putBigEndian(p, unit, 2);
+          }
         }
         return p;
       }

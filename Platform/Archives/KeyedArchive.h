@@ -1,13 +1,17 @@
 // Keyed archives: the object-graph format of the phone platform's
-// NSKeyedArchiver, a binary property list whose "$objects" array holds every
-// archived object, the objects referring to one another by UID. Just enough of
-// it for the app's files: an array of objects of the app's own classes, which
-// write and read their values by key, with texts and Booleans inside them.
+// NSKeyedArchiver, a property list whose "$objects" array holds every archived
+// object, the objects referring to one another by UID. Just enough of it for
+// the app's files: an array of objects of the app's own classes, which write
+// and read their values by key, with texts and Booleans inside them. The
+// writer makes the binary property-list format; the reader takes it and the
+// XML one, and knows the platform's value and collection classes besides the
+// app's own, so that a file holding one of those reads as what it is.
 //
-// The reader accepts any bytes. Before libplist parses them it checks their
-// structure and bounds the nesting, the work and the memory they may cost, and
-// it checks the type of everything it reads, so a damaged or hostile file ends
-// in CoderReadCorrupt, never in a crash, a hang or exhausted memory.
+// The reader accepts any bytes. Before libplist builds its tree from them it
+// checks their structure and bounds the nesting, the work and the memory they
+// may cost, and it checks the type of everything it reads, so a damaged or
+// hostile file ends in CoderReadCorrupt, never in a crash, a hang or exhausted
+// memory.
 #pragma once
 
 #include <QByteArray>
@@ -138,12 +142,14 @@ class KeyedArchive {
   class Decoder {
    public:
     // The object stored under key: nil when there is none, else a QString,
-    // bool, qint64, double, QByteArray, Array, or whatever a class decoder
-    // made. A value that is no object reference makes the archive
-    // unreadable. The reference lasts as long as the unarchiving.
+    // bool, qint64, double, QByteArray, Array, Dictionary, Set, Date, Null, or
+    // whatever a class decoder made. A value that is no object reference
+    // makes the archive unreadable. The reference lasts as long as the
+    // unarchiving.
     const Object& decodeObject(const char* key);
-    // The Boolean stored under key; nullopt when there is none or the value
-    // is not a Boolean (a stored false is a value).
+    // The Boolean stored under key, or the truth value of a number stored
+    // there, as the platform reads one; nullopt when there is none or the
+    // value is neither (a stored false is a value).
     std::optional<bool> decodeBool(const char* key) const;
 
    private:
@@ -155,24 +161,42 @@ class KeyedArchive {
 
   // A decoded NSArray or NSMutableArray.
   using Array = QList<Object>;
+  // A decoded NSDictionary or NSMutableDictionary: its keys and values, in
+  // archive order.
+  using Dictionary = QList<std::pair<Object, Object>>;
+  // A decoded NSSet or NSMutableSet.
+  struct Set {
+    Array elements;
+  };
+  // A decoded NSDate: seconds since the platform's reference date, the first
+  // instant of 2001 in UTC.
+  struct Date {
+    double secondsSinceReferenceDate = 0;
+  };
+  // A decoded NSNull, which unlike nil may stand in a collection.
+  struct Null {};
   // Makes an object of an archived class from its values; a nil result
   // means the object declines to decode.
   using ClassDecoder = std::function<Object(Decoder&)>;
   using ClassDecoders = QHash<QByteArray, ClassDecoder>;
 
-  // The largest archive either side handles. A to-do list reaches it at
-  // about 200,000 items; the reader's other bounds are set to match.
-  static constexpr qsizetype maxArchiveSize = 32 * 1024 * 1024;
+  // The largest archive either side handles. The reader's other bounds
+  // leave room for well over a million to-do items within it, and the writer
+  // checks what it made against the reader's bounds, so each side takes what
+  // the other makes.
+  static constexpr qsizetype maxArchiveSize = 256 * 1024 * 1024;
 
   // The archive whose root object is an array of objects, in that order. An
   // object listed twice is archived once and read back as one object. Fails
   // with CoderInvalidValue when the result would be too large to read back.
   static std::optional<QByteArray> archivedData(const QList<const Encodable*>& rootArray, Error* error);
 
-  // The root object of the archive in data: nil when the archive has none
-  // (or a nil one), nullopt with CoderReadCorrupt when data is no readable
-  // keyed archive. Objects of other classes than arrays and those in classes
-  // are unreadable; so is an array with an element that declined to decode.
+  // The root object of the archive in data, a binary or an XML property
+  // list: nil when the archive has none (or a nil one), nullopt with
+  // CoderReadCorrupt when data is no readable keyed archive. Objects of
+  // classes other than the platform's arrays, dictionaries, sets, strings,
+  // data, dates and NSNull and those in classes are unreadable; so is a
+  // collection with an element that declined to decode.
   static std::optional<Object> unarchiveTopLevelObject(const QByteArray& data, const ClassDecoders& classes,
                                                        Error* error);
 };

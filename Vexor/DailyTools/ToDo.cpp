@@ -9,6 +9,7 @@
 #include "AppHandler.h"
 #include "Core/Application.h"
 #include "AwardBanner.h"
+#include "CountUp.h"
 #include "Core/Bundle.h"
 #include "Core/Console.h"
 #include "Core/NotificationCenter.h"
@@ -142,6 +143,9 @@ TableViewCell* ToDo::cellForRow(TableView* table, int row) {
   TableViewCellLabel::Attributes strikethrough;
   strikethrough.strikethroughStyle = TableViewCellLabel::StrikethroughStyle::Single;
   if (item.done()) {
+    // The prototype carries no accessory; the checkmark (gray in the tint)
+    // is how the table tells a screen reader that the item is finished.
+    cell->setAccessoryType(TableViewCell::AccessoryType::Checkmark);
     cell->setTintColor(QColor(Qt::gray));
     if (label) {
       label->setTextColor(QColor(Qt::gray));
@@ -194,7 +198,7 @@ void ToDo::deleteToDoItem(const SwipeAction&, QWidget*, const SwipeAction::Compl
     table->deleteRows({row}, TableView::RowAnimation::Top);
     if (wasDone) {
       AppHandler& app = AppHandler::shared();
-      app.CountDeletedToDo += 1;
+      countUp(app.CountDeletedToDo);
       app.saveCountDeletedToDo();
       if (app.CountDeletedToDo == kDeletionsForAward && app.award(kAwardNumber) != 1) {
         showAwardBanner(this, this, QStringLiteral("22-todo"), bannerTitle, bannerSubtitle,

@@ -26,7 +26,8 @@ class ToDoItem final : public KeyedArchive::Encodable {
   // "ItemTitle" the title, then "Done" the flag.
   void encode(KeyedArchive::Encoder& coder) const override;
   // The item from its archived values; null (the item declines) when the
-  // title is missing or no text, or when there is no Boolean under "Done".
+  // title is missing or no text, or when "Done" holds neither a Boolean nor
+  // a number (whose truth value a number gives).
   static std::shared_ptr<ToDoItem> decode(KeyedArchive::Decoder& coder);
 
  private:

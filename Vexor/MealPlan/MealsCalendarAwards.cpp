@@ -7,6 +7,7 @@
 #include "AwardBanner.h"
 #include "Core/Clock.h"
 #include "Core/Console.h"
+#include "CountUp.h"
 #include "MealsCalendar.h"
 #include "OpenHomeScreen.h"
 #include "PlanDate.h"
@@ -31,7 +32,7 @@ void MealsCalendar::bannerFirstMeal() {
   if (app.award(kFirstMealAward) == 1) return;
   showAwardBanner(this, this, QStringLiteral("02-meal"), bannerTitle, bannerSubtitleFirstMeal,
                   AwardTapAction::OpenHomeScreen);
-  app.CountMeals += 1;
+  countUp(app.CountMeals);
   app.saveCountMeals();
   app.award(kFirstMealAward) = 1;
   app.saveAward2();
