@@ -3,12 +3,19 @@
 #include "AppDelegate.h"
 #include "Core/Application.h"
 #include "Core/Device.h"
+#include "DailyTools/TipsCommand.h"
 #include "Shell/Storyboards.h"
 
 int main(int argc, char* argv[]) {
+  // Before any window or setting: "--tip" is answered and ends here.
+  if (const std::optional<int> status = TipsCommand::handleCommandLine(argc, argv)) return *status;
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vexor"));
   QApplication::setDesktopFileName(QStringLiteral("vexor"));
+  // A second start hands its command line to the running app and ends here.
+  if (const std::optional<int> status = Application::shared().claimSingleInstance(QApplication::arguments()))
+    return *status;
+  Application::shared().handleTermination();
   Device::configureFromArguments(QApplication::arguments());
   registerStoryboards();
   AppDelegate delegate;

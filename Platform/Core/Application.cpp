@@ -12,6 +12,8 @@
 #include "Core/Bundle.h"
 #include "Core/Clock.h"
 #include "Core/Device.h"
+#include "Desktop/SingleInstance.h"
+#include "Desktop/TerminationSignals.h"
 #include "Screens/LaunchScreen.h"
 #include "Core/NotificationCenter.h"
 #include "Screens/Screen.h"
@@ -125,10 +127,66 @@ void Application::windowRestored() {
   becomeActive();
 }
 
-void Application::lastWindowClosing() {
+void Application::lastWindowClosing() { terminate(); }
+
+void Application::terminate() {
   enterBackground();
   if (QCoreApplication::instance())
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void Application::sessionEnding() { enterBackground(); }
+
+void Application::bringToFront() {
+  if (Window* window = delegate_ ? delegate_->window() : nullptr) {
+    // Restoring a minimised window runs the foreground and active steps
+    // through its state change; a maximised one stays maximised.
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+  }
+  // Back from the background by another way (the session's end cancelled),
+  // or with no window manager to report the restore.
+  if (state_ == State::Background) {
+    minimized_ = false;
+    enterForeground();
+    becomeActive();
+  }
+}
+
+std::optional<int> Application::claimSingleInstance(const QStringList& commandLine) {
+  delete instance_.data();
+  instance_ = new SingleInstance(Bundle::identifier(), QCoreApplication::instance());
+  switch (instance_->claim(commandLine.mid(1))) {
+    case SingleInstance::Claim::HandedOver:
+      return 0;
+    case SingleInstance::Claim::Failed:
+      return 1;
+    case SingleInstance::Claim::First:
+    case SingleInstance::Claim::Alone:
+      break;
+  }
+  connect(instance_, &SingleInstance::received, this, [this](const QStringList& arguments) {
+    bringToFront();
+    emit launchedAgain(arguments);
+  });
+  return std::nullopt;
+}
+
+void Application::handleTermination() {
+  connect(&TerminationSignals::install(), &TerminationSignals::received, this, &Application::terminate,
+          Qt::UniqueConnection);
+  auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!gui) return;
+  connect(gui, &QGuiApplication::commitDataRequest, this, &Application::sessionEnding, Qt::UniqueConnection);
+  connect(gui, &QCoreApplication::aboutToQuit, this, &Application::quitting, Qt::UniqueConnection);
+}
+
+void Application::quitting() {
+  // Whatever ended the event loop (the session manager's quit among them):
+  // no later start is taken any more, and the screens still get to save.
+  if (instance_) instance_->stopListening();
+  enterBackground();
 }
 
 void Application::onApplicationStateChanged(Qt::ApplicationState state) {
@@ -210,4 +268,5 @@ void Application::reset() {
   minimized_ = false;
   state_ = State::NotRunning;
   delegate_ = nullptr;
+  delete instance_.data();
 }

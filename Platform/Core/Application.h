@@ -1,14 +1,19 @@
 // The running app: its launch sequence, the lifecycle its delegate hears
-// (active, inactive, background) mapped from the desktop window, the
-// app-icon badge and background tasks.
+// (active, inactive, background) mapped from the desktop window and from
+// every way the desktop ends a process, one instance per user, the app-icon
+// badge and background tasks.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
+#include <optional>
 
 class ClockTimer;
+class SingleInstance;
 class Window;
 
 class ApplicationDelegate {
@@ -58,6 +63,27 @@ class Application : public QObject {
   void windowRestored();
   // The last window closes: resign active, enter the background, then quit.
   void lastWindowClosing();
+  // The desktop ends the app (a signal, the session): the same way out as
+  // closing the last window.
+  void terminate();
+  // The session is about to end and asks the app to keep its data: resign
+  // active and enter the background. The session manager quits the app
+  // afterwards, or cancels and the app comes back when activated.
+  void sessionEnding();
+  // A later start of the app: the window comes back from the background or
+  // from behind other windows, and the app becomes active.
+  void bringToFront();
+
+  // One instance per user. Called once the application object exists and
+  // before the launch, with the process's command line (program first): the
+  // first start goes on (nothing returned); a later start hands its
+  // arguments to the running one, which emits launchedAgain, and gets the
+  // status to exit with.
+  std::optional<int> claimSingleInstance(const QStringList& commandLine);
+  // SIGTERM, SIGINT, SIGHUP, the end of the desktop session and any other
+  // quit pass through resign active and enter the background first, as a
+  // phone passes every app before it ends it.
+  void handleTermination();
 
   int iconBadgeNumber() const { return badge_; }
   void setIconBadgeNumber(int number);
@@ -72,9 +98,15 @@ class Application : public QObject {
   // Back to a freshly started process (tests).
   void reset();
 
+ signals:
+  // A later start's command line, without the program, after the window
+  // came to the front. Options nobody knows are for the receiver to ignore.
+  void launchedAgain(const QStringList& arguments);
+
  private:
   Application();
   void onApplicationStateChanged(Qt::ApplicationState state);
+  void quitting();
 
   struct Task {
     QString name;
@@ -87,4 +119,5 @@ class Application : public QObject {
   int badge_ = 0;
   TaskId nextTask_ = 1;
   std::map<TaskId, Task> tasks_;
+  QPointer<SingleInstance> instance_;
 };

@@ -1,14 +1,22 @@
 #include "AppHandler.h"
 
-#include <memory>
+#include <atomic>
+#include <mutex>
 
 #include "Core/Clock.h"
 #include "Core/SettingsStore.h"
 
 namespace {
-std::unique_ptr<AppHandler>& instance() {
-  static std::unique_ptr<AppHandler> handler;
-  return handler;
+// The instance, published once it is loaded; the lock makes the first access
+// a one-time initialisation even when it comes from two threads at once.
+struct SharedInstance {
+  std::mutex creation;
+  std::atomic<AppHandler*> handler{nullptr};
+};
+
+SharedInstance& sharedInstance() {
+  static SharedInstance instance;
+  return instance;
 }
 
 SettingsStore& store() { return SettingsStore::standard(); }
@@ -30,13 +38,20 @@ void writeInteger(const QString& key, qint64 value) {
 }  // namespace
 
 AppHandler& AppHandler::shared() {
-  // Main thread only; the first access creates and loads the instance.
-  auto& handler = instance();
-  if (!handler) handler.reset(new AppHandler);
+  SharedInstance& shared = sharedInstance();
+  if (AppHandler* handler = shared.handler.load(std::memory_order_acquire)) return *handler;
+  std::lock_guard lock(shared.creation);
+  if (AppHandler* handler = shared.handler.load(std::memory_order_relaxed)) return *handler;
+  auto* handler = new AppHandler;
+  shared.handler.store(handler, std::memory_order_release);
   return *handler;
 }
 
-void AppHandler::discardShared() { instance().reset(); }
+void AppHandler::discardShared() {
+  SharedInstance& shared = sharedInstance();
+  std::lock_guard lock(shared.creation);
+  delete shared.handler.exchange(nullptr, std::memory_order_acq_rel);
+}
 
 AppHandler::AppHandler() { load(); }
 

@@ -14,6 +14,8 @@ class AppHandler {
   static constexpr int kAwards = 24;
 
   // The one instance, loaded from the store the first time it is asked for.
+  // Two first accesses at once, from any threads, still make only one. The
+  // properties themselves belong to the main thread.
   static AppHandler& shared();
 
   std::optional<QString> MealPlanCreated;
