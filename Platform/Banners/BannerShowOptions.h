@@ -18,8 +18,10 @@ struct BannerShowOptions {
   BannerPosition bannerPosition = BannerPosition::Bottom;
   // The shared default queue when null.
   BannerQueue* queue = nullptr;
-  // The widget to show on; when null, the banner's own parent if it has one,
-  // else the key window's top screen at the moment the banner comes in.
+  // The widget to show on. When null, the banner's own parent if it had one
+  // when shown; else the key window's top screen at the moment the banner
+  // comes in. A banner moved onto a widget while it waits comes in there,
+  // unless a screen presented meanwhile covers that widget.
   QWidget* host = nullptr;
   // The banner's distance from the host's edges once it is in.
   QMargins edgeInsets{8, 8, 8, 8};

@@ -1,5 +1,6 @@
 #include "Banners/FloatingBanner.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "Banners/BannerAccessibility.h"
 #include "Banners/BannerPresenter.h"
 #include "Banners/BannerQueue.h"
 #include "Banners/BannerShadowEffect.h"
@@ -31,6 +33,7 @@ FloatingBanner::FloatingBanner(const QString& title, const QString& subtitle, QW
       style_(style),
       iconPosition_(iconPosition),
       colors_(std::move(colors)) {
+  installBannerAccessibility();
   setObjectName(QStringLiteral("floatingBanner"));
   setAccessibleName(title);
   setAccessibleDescription(subtitle);
@@ -148,29 +151,42 @@ void FloatingBanner::showBanner(const BannerShowOptions& options) {
     setGraphicsEffect(new BannerShadowEffect(options, this));
   else
     setGraphicsEffect(nullptr);
+  hostChosen_ = options.host || parentWidget();
   if (options.host && options.host != parentWidget()) setParent(options.host);
   state_ = State::Queued;
   queue_->add(this, options.queuePosition);
 }
 
+QWidget* FloatingBanner::hostAtItsTurn() const {
+  QWidget* host = parentWidget();
+  if (hostChosen_ && host) return host;
+  Window* key = Window::keyWindow();
+  if (!key) return host;
+  QWidget* top = key->topScreen() ? static_cast<QWidget*>(key->topScreen()) : key;
+  // A banner may wait a long time for its turn; whatever was presented
+  // meanwhile would cover the widget it was put on while it waited.
+  if (host && (host == top || top->isAncestorOf(host))) return host;
+  return top;
+}
+
 bool FloatingBanner::appear() {
-  if (!parentWidget()) {
-    QWidget* host = nullptr;
-    if (Window* key = Window::keyWindow()) host = key->topScreen() ? static_cast<QWidget*>(key->topScreen()) : key;
-    if (!host) {
-      // No window to show it in: the app has given up its interface.
-      state_ = State::Gone;
-      queue_ = nullptr;
-      deleteLater();
-      return false;
-    }
-    setParent(host);
+  QWidget* host = hostAtItsTurn();
+  if (!host) {
+    // No window to show it in: the app has given up its interface.
+    state_ = State::Gone;
+    queue_ = nullptr;
+    deleteLater();
+    return false;
   }
+  if (host != parentWidget()) setParent(host);
   state_ = State::Entering;
   // A phone plays the haptic here; a desktop has nothing to play it on.
   if (BannerDelegate* d = delegate()) d->bannerWillAppear(this);
   if (state_ != State::Entering) return true;  // dismissed by its delegate
   presenter_->slideIn([this]() { didAppear(); });
+  // A screen reader says it at once, as the banner comes in.
+  QAccessibleEvent announcement(this, QAccessible::Alert);
+  QAccessible::updateAccessibility(&announcement);
   return true;
 }
 
@@ -277,6 +293,11 @@ void FloatingBanner::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF moved = event->globalPosition() - pressAt_;
   if (!rect().contains(event->position().toPoint()) || moved.manhattanLength() >= QApplication::startDragDistance())
     return;
+  tap();
+}
+
+void FloatingBanner::tap() {
+  if (state_ != State::Entering && state_ != State::Shown) return;
   dismiss();
   if (onTap_) {
     const auto action = onTap_;  // the action may let go of the banner

@@ -16,10 +16,10 @@
 
 #include "Banners/BannerColorProvider.h"
 #include "Banners/BannerDelegate.h"
+#include "Banners/BannerQueue.h"
 #include "Banners/BannerShowOptions.h"
 
 class BannerPresenter;
-class BannerQueue;
 class ClockTimer;
 class QLabel;
 
@@ -87,6 +87,10 @@ class FloatingBanner : public QWidget {
   BannerQueue* queue() const { return queue_; }
   BannerPresenter* presenter() const { return presenter_; }
 
+  // What a click does: starts the dismissal, then runs the tap action. A
+  // screen reader's press comes here too. Only while coming in or in.
+  void tap();
+
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
@@ -104,6 +108,9 @@ class FloatingBanner : public QWidget {
   friend class BannerQueue;
   // Its turn has come; false when there is nowhere to show it.
   bool appear();
+  // Where it comes in: the host it was shown on, or else what the key window
+  // shows on top at this moment; null when there is nothing to show it on.
+  QWidget* hostAtItsTurn() const;
   void didAppear();
   void didDisappear();
   void updateBackground();
@@ -125,6 +132,9 @@ class FloatingBanner : public QWidget {
   std::function<void()> onTap_;
 
   BannerShowOptions options_;
+  // Shown on a widget of the caller's choice (the options' host or its own
+  // parent at the time); otherwise it follows the key window.
+  bool hostChosen_ = false;
   QPointer<BannerQueue> queue_;
   BannerPresenter* presenter_;
   State state_ = State::Idle;

@@ -1,10 +1,16 @@
 // A full-size overlay that shows what lies beneath it blurred and tinted,
-// like a frosted pane. It takes its picture of the widgets below it when it
-// is shown or resized; it does not follow changes underneath while shown.
+// like a frosted pane. It shows what is beneath as it is now: every paint
+// draws the widgets under this view afresh (its parent, the siblings
+// stacked below it, and so on up to the window or to the first opaque
+// screen that covers it), so a change underneath shows through at once and
+// a widget hidden meanwhile is gone from it. Widgets stacked above the view
+// are never part of it.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
+
+class QPainter;
 
 class BlurView : public QWidget {
   Q_OBJECT
@@ -18,17 +24,17 @@ class BlurView : public QWidget {
   qreal blurRadius() const { return blurRadius_; }
   void setBlurRadius(qreal radius);
 
-  // Takes the picture of what lies beneath anew.
-  void refreshSnapshot();
+  // What lies beneath the view now, blurred, without the tint; at a fraction
+  // of the view's size (the blur would hide the finer detail anyway).
+  QImage blurredBackdrop() const;
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void paintBeneath(QPainter& painter) const;
+
   QString tintAsset_;
   qreal blurRadius_ = 16;
-  QImage snapshot_;
-  bool capturing_ = false;
+  bool followUpAsked_ = false;
 };

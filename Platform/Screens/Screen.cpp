@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 
+#include "Core/Bundle.h"
 #include "Core/Console.h"
 #include "Screens/ScreenScroller.h"
 #include "Screens/TabBarScreen.h"
@@ -124,6 +126,29 @@ void Screen::setNeedsLayout() {
 void Screen::layoutIfNeeded() {
   layoutPending_ = false;
   if (loaded_) viewDidLayoutSubviews();
+}
+
+bool Screen::paintsWindowBackground() const {
+  return qobject_cast<Window*>(parentWidget()) && !testAttribute(Qt::WA_TranslucentBackground);
+}
+
+bool Screen::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) {
+    // Opaque, Qt paints nothing of what this screen covers once any
+    // cross-dissolve is over (a widget with an effect never counts as opaque).
+    setAttribute(Qt::WA_OpaquePaintEvent, paintsWindowBackground());
+  }
+  return QWidget::event(event);
+}
+
+void Screen::paintEvent(QPaintEvent* event) {
+  if (!paintsWindowBackground()) return;
+  // Looked up on every paint, so it follows light and dark. Whatever the
+  // asset holds, a covering screen is opaque.
+  QColor color = Bundle::color(QStringLiteral("Background")).value_or(QColor(0xF4, 0xF6, 0xFA));
+  color.setAlpha(255);
+  QPainter painter(this);
+  painter.fillRect(event->rect(), color);
 }
 
 void Screen::resizeEvent(QResizeEvent* event) {

@@ -79,6 +79,12 @@ class Screen : public QWidget {
   // The contained screens that appear and disappear with this one.
   virtual QList<Screen*> appearanceChildren() const { return {}; }
 
+  bool event(QEvent* event) override;
+  // A screen in a window's stack, the root or one presented over it, paints
+  // the window background itself: the screens beneath a presentation stay in
+  // place and must not show through. A screen that lets them show (an
+  // alert's dimming) sets Qt::WA_TranslucentBackground and paints its own.
+  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   // A click on the screen's background; ends editing by default.
@@ -86,6 +92,7 @@ class Screen : public QWidget {
 
  private:
   [[noreturn]] void missingOutlet(const char* name) const;
+  bool paintsWindowBackground() const;
   friend class Window;
 
   bool loaded_ = false;

@@ -18,12 +18,6 @@
 #include "WeightText.h"
 #include "Screens/Window.h"
 
-namespace {
-// The home tab bar opens on the progress screen, as it does at every later
-// launch; it shows the start weight just entered.
-constexpr int kHomeTabAfterAccept = 2;
-}  // namespace
-
 PlanCreationScreen::PlanCreationScreen(const QString& defaultUnit, const QString& allowedCharacters, QWidget* parent)
     : Screen(parent),
       zeroDate_(Clock::instance().now()),
@@ -157,5 +151,9 @@ void PlanCreationScreen::leaveAfterAccept() {
     return;
   }
   Window* win = window();
-  if (win && win->rootScreen() == this) openHomeScreen(kHomeTabAfterAccept);
+  // The new plan is shown on the meal calendar. Its load also marks the plan
+  // as made, so the next launch goes straight to the home tab bar instead of
+  // through plan creation again (which would store its defaults over the
+  // gender and unit just chosen).
+  if (win && win->rootScreen() == this) openHomeScreen(mealCalendarTab());
 }

@@ -6,6 +6,8 @@
 #include "Screens/TabBarScreen.h"
 #include "Screens/Window.h"
 
+int mealCalendarTab() { return Device::isPhone() ? 0 : 1; }
+
 TabBarScreen* makeHomeScreen(int tab) {
   const QString name = Device::isPhone() ? QStringLiteral("Main") : QStringLiteral("iPad");
   auto* home = Storyboard::named(name).instantiateAs<TabBarScreen>(QStringLiteral("homeVC"));

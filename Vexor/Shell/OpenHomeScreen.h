@@ -5,6 +5,9 @@
 class Screen;
 class TabBarScreen;
 
+// The meal calendar's tab of "homeVC": 0 on a phone, 1 on a tablet, where it
+// shares the tab with the meal reminders.
+int mealCalendarTab();
 // A new "homeVC" from the storyboard of the device's idiom, at tab, with the
 // cross-dissolve and over-full-screen styles set.
 TabBarScreen* makeHomeScreen(int tab);

@@ -227,6 +227,41 @@ class TestCalendarSettings : public QObject {
     check();
   }
 
+  // The blur shows the screen beneath as it is now: the two buttons the
+  // panel takes away are not in it, just as if they had gone before it opened.
+  void theButtonsThePanelHidesDoNotShowThroughTheBlur() {
+    open();
+    openPanel();
+    const QImage opened = window->grab().toImage();
+    delete window;
+
+    open();
+    screen->disableSettingsAndTipsButtons();
+    screen->settingsButton();
+    TestEnvironment::advance(kFade);
+    QCOMPARE(window->grab().toImage(), opened);
+  }
+
+  // Closing from another month brings the calendar back to this one while
+  // the panel fades: the fading blur shows this month, with nothing of the
+  // month it opened over.
+  void whileThePanelFadesOutTheBlurShowsTheMonthNowShown() {
+    open();
+    openPanel();
+    click("closeSettingsButton");
+    TestEnvironment::advance(MonthCalendarView::kScrollAnimationMs);
+    QCOMPARE(alpha("blurEffect"), 0.5);
+    const QImage fadingOverMarch = window->grab().toImage();
+    TestEnvironment::advance(kFade);
+
+    calendar()->scrollToDate(QDate(2024, 7, 1).startOfDay(), false, false);
+    openPanel();
+    click("closeSettingsButton");
+    TestEnvironment::advance(MonthCalendarView::kScrollAnimationMs);
+    QCOMPARE(shownMonth(), QDate(2024, 3, 1));
+    QCOMPARE(window->grab().toImage(), fadingOverMarch);
+  }
+
   void thePanelsControlsAreNamedAndReachable() {
     open();
     QApplication::setActiveWindow(window);

@@ -11,6 +11,9 @@
 
 #include "AppDelegate.h"
 #include "AppHandler.h"
+#include "Core/Application.h"
+#include "Core/Device.h"
+#include "MealsCalendar.h"
 #include "AwardGridHost.h"
 #include "Core/Bundle.h"
 #include "Core/Clock.h"
@@ -371,23 +374,61 @@ class TestPlanCreation : public QObject {
     QCOMPARE(next.Measure, pounds ? QStringLiteral("lb") : QStringLiteral("kg"));
     QCOMPARE(next.day(1), QStringLiteral("2024-03-16"));
     QCOMPARE(next.day(60), QStringLiteral("2024-05-14"));
-    QVERIFY(!next.MealPlanCreated);  // set by the screens of the home tab bar
+    // Not by the accept itself: by the meal calendar the home tab bar opens on.
+    QCOMPARE(next.MealPlanCreated, QStringLiteral("Yes"));
   }
 
-  // A new user's accept gives way to the home tab bar at the progress tab.
-  void acceptAsFirstScreenOpensTheHomeTabBar() {
-    PlanCreationScreen* screen = showAsRoot(false);
+  // A new user's accept gives way to the home tab bar at the meal calendar,
+  // whose load marks the plan as made: the next launch goes to the home tab
+  // bar, and the gender and unit chosen on the form are still there.
+  void acceptAsANewUserShowsTheMealCalendar_data() {
+    QTest::addColumn<bool>("tablet");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("phone") << false << 0;
+    QTest::newRow("tablet") << true << 1;
+  }
+  void acceptAsANewUserShowsTheMealCalendar() {
+    QFETCH(bool, tablet);
+    QFETCH(int, tab);
+    Device::setIdiom(tablet ? Device::Idiom::Tablet : Device::Idiom::Phone);
+    const LocaleScope scope(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto delegate = std::make_unique<AppDelegate>();
+    Application::shared().setDelegate(delegate.get());
+    Application::shared().launch();
+    auto* screen = qobject_cast<NutritionEng*>(delegate->window()->rootScreen());
+    QVERIFY(screen);
     QPointer<Window> first = screen->window();
-    QTest::keyClicks(field(screen), "72");
+    QTest::mouseClick(segments(screen, "segGender")->segmentButton(1), Qt::LeftButton);
+    QTest::mouseClick(segments(screen, "segKgLb")->segmentButton(1), Qt::LeftButton);
+    QTest::keyClicks(field(screen), "81");
     QTest::mouseClick(button(screen), Qt::LeftButton);
+
     Window* key = Window::keyWindow();
     QVERIFY(key && key != first);
+    QCOMPARE(delegate->window(), key);
     auto* home = qobject_cast<TabBarScreen*>(key->rootScreen());
     QVERIFY(home);
-    QCOMPARE(home->selectedIndex(), 2);
-    QCOMPARE(AppDelegate::shared().window(), key);
+    QCOMPARE(home->selectedIndex(), tab);
+    auto* calendar = home->selectedScreen()->findChild<MealsCalendar*>();
+    if (!tablet) calendar = qobject_cast<MealsCalendar*>(home->selectedScreen());
+    QVERIFY(calendar && calendar->isViewLoaded() && calendar->isOnScreen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first.isNull());
+
+    // The next process.
+    delegate.reset();
+    Application::shared().reset();
+    AppHandler& next = reloaded();
+    QCOMPARE(next.MealPlanCreated, QStringLiteral("Yes"));
+    delegate = std::make_unique<AppDelegate>();
+    Application::shared().setDelegate(delegate.get());
+    Application::shared().launch();
+    home = qobject_cast<TabBarScreen*>(delegate->window()->rootScreen());
+    QVERIFY(home);
+    QCOMPARE(home->selectedIndex(), 2);
+    QCOMPARE(next.Gender, QStringLiteral("Male"));
+    QCOMPARE(next.Measure, QStringLiteral("kg"));
+    QCOMPARE(next.Weight, 81.0);
   }
 
   // Presented over the progress screen: the accept saves, the screen goes,

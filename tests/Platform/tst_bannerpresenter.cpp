@@ -1,7 +1,9 @@
 // Floating banners and their queue: where a banner comes in and rests, how
 // long it stays, the order banners take turns in, clicks and swipes, a host
-// that resizes or changes, and that input beside a banner still reaches the
-// widgets beneath it. Time moves only through the manual clock.
+// that resizes or changes, a screen presented while one waits, that input
+// beside a banner still reaches the widgets beneath it, and what a screen
+// reader hears. Time moves only through the manual clock.
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -60,6 +62,58 @@ class HostScreen : public Screen {
     topButton->setGeometry(0, 0, width(), 140);
   }
 };
+
+}  // namespace
+
+// QAccessible drops every event while accessibility is off, and on the
+// offscreen platform no assistive technology ever turns it on. These two
+// entry points of Qt's own default platform accessibility (exported by
+// QtGui, though its headers are not installed) turn it on as a screen
+// reader's arrival would.
+QT_BEGIN_NAMESPACE
+class QPlatformAccessibility {
+ public:
+  void setActive(bool active);
+};
+class QPlatformIntegration {
+ public:
+  virtual ~QPlatformIntegration();
+  virtual QPlatformAccessibility* accessibility() const;
+};
+class QGuiApplicationPrivate {
+ public:
+  static QPlatformIntegration* platform_integration;
+};
+QT_END_NAMESPACE
+
+namespace {
+void setScreenReaderActive(bool active) {
+  QGuiApplicationPrivate::platform_integration->QPlatformIntegration::accessibility()->setActive(active);
+}
+
+// The alert events screen readers would have heard: type, name, description.
+struct Heard {
+  QAccessible::Event type;
+  QAccessible::Role role;
+  QString name;
+  QString description;
+};
+QList<Heard> heard;
+void hear(QAccessibleEvent* event) {
+  if (event->type() != QAccessible::Alert) return;
+  QAccessibleInterface* iface = event->accessibleInterface();
+  heard.append({event->type(), iface ? iface->role() : QAccessible::NoRole,
+                iface ? iface->text(QAccessible::Name) : QString(),
+                iface ? iface->text(QAccessible::Description) : QString()});
+}
+
+int pixelsOf(const QImage& image, const QColor& color) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) == color.rgb()) ++n;
+  return n;
+}
 
 QPoint inWindow(QWidget* widget, QPoint point) { return widget->mapTo(widget->window(), point); }
 
@@ -334,6 +388,82 @@ class TestBannerPresenter : public QObject {
     options.host = chosen;
     onChosen->showBanner(options);
     QCOMPARE(onChosen->parentWidget(), chosen);
+  }
+
+  // A banner waiting its turn comes in over whatever the key window shows
+  // when the turn comes: a screen presented in the meantime does not hide
+  // it, wherever it was put while it waited. Only a host the caller chose
+  // when showing it is kept.
+  void aWaitingBannerComesInOverAScreenPresentedMeanwhile_data() {
+    QTest::addColumn<QString>("placed");
+    QTest::addColumn<bool>("onPresented");
+    QTest::newRow("no host") << "nowhere" << true;
+    QTest::newRow("moved onto the covered screen while waiting") << "moved" << true;
+    QTest::newRow("shown on a chosen host") << "chosen" << false;
+  }
+  void aWaitingBannerComesInOverAScreenPresentedMeanwhile() {
+    QFETCH(QString, placed);
+    QFETCH(bool, onPresented);
+    makeBanner("A")->showBanner();
+    FloatingBanner* waiting = makeBanner("B");
+    BannerShowOptions options;
+    if (placed == "chosen") options.host = screen;
+    waiting->showBanner(options);
+    if (placed == "moved") waiting->setParent(screen);
+
+    auto* presented = new Screen;
+    presented->setModalPresentationStyle(Screen::PresentationStyle::OverFullScreen);
+    screen->present(presented, false);
+    TestEnvironment::advance(kWholeTurn + kEnter);
+    QCOMPARE(waiting->state(), FloatingBanner::State::Shown);
+    QCOMPARE(waiting->parentWidget(), onPresented ? static_cast<QWidget*>(presented) : screen);
+    const int seen = pixelsOf(window->grab().toImage(), waiting->backgroundColor());
+    QCOMPARE(seen > 0, onPresented);
+  }
+
+  void aScreenReaderHearsEachBannerAsItComesIn() {
+    heard.clear();
+    QAccessible::installUpdateHandler(hear);
+    setScreenReaderActive(true);
+    QVERIFY(QAccessible::isActive());
+    FloatingBanner* a = makeBanner("A");
+    a->showBanner();
+    makeBanner("B")->showBanner();
+    QCOMPARE(heard.size(), 1);  // the second waits, unheard
+    QCOMPARE(heard[0].role, QAccessible::AlertMessage);
+    QCOMPARE(heard[0].name, QStringLiteral("A"));
+    QCOMPARE(heard[0].description, QStringLiteral("A subtitle"));
+    TestEnvironment::advance(kWholeTurn);
+    QCOMPARE(heard.size(), 2);
+    QCOMPARE(heard[1].name, QStringLiteral("B"));
+    QCOMPARE(heard[1].description, QStringLiteral("B subtitle"));
+    QAccessible::installUpdateHandler(nullptr);
+    setScreenReaderActive(false);
+  }
+
+  // The banner as an assistive tool finds it: an alert with its texts that
+  // a press taps, as a click does.
+  void aScreenReaderCanReadAndPressTheBanner() {
+    QPointer<FloatingBanner> banner = makeBanner("A");
+    bool tapped = false;
+    banner->setOnTap([&] { tapped = true; });
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(banner);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::AlertMessage);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("A"));
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("A subtitle"));
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(!actions->actionNames().contains(QAccessibleActionInterface::pressAction()));  // not shown yet
+
+    banner->showBanner();
+    TestEnvironment::advance(kEnter);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(tapped);
+    QCOMPARE(banner->state(), FloatingBanner::State::Leaving);
+    TestEnvironment::advance(kLeave);
+    QVERIFY(!banner);
   }
 
   void dismissOnRequest() {

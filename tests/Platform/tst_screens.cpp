@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "Screens/AlertController.h"
 #include "Screens/Storyboard.h"
 #include "Screens/TabBarScreen.h"
 #include "TestEnvironment.h"
@@ -30,6 +31,31 @@ TabBarScreen* makeTabs(const QStringList& names) {
   for (const QString& n : names) list.append({new RecordingScreen(n), n, QString()});
   tabs->setTabs(list);
   return tabs;
+}
+
+// A screen with a magenta panel over most of it, easy to tell from any
+// other screen's pixels.
+class MarkedScreen : public Screen {
+ public:
+  MarkedScreen() {
+    auto* mark = new QWidget(this);
+    mark->setObjectName("mark");
+    mark->setAutoFillBackground(true);
+    QPalette palette = mark->palette();
+    palette.setColor(QPalette::Window, Qt::magenta);
+    mark->setPalette(palette);
+    mark->setGeometry(10, 10, 300, 500);
+  }
+};
+
+int magentaPixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 150 && c.blue() > 150 && c.green() < 100) ++n;
+    }
+  return n;
 }
 
 // Child mode: do one programming error; the test checks the process stops.
@@ -96,6 +122,39 @@ class TestScreens : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(gone.isNull());
     QCOMPARE(root->presentedScreen(), nullptr);
+  }
+
+  // Whatever a screen presented over full screen shows, the screens beneath
+  // it stay in place but none of their pixels come through; an alert is the
+  // one screen that lets its presenter show, dimmed.
+  void aPresentedScreenCoversWhatLiesBeneath_data() {
+    QTest::addColumn<QString>("presented");
+    QTest::addColumn<bool>("beneathShows");
+    QTest::newRow("an empty screen") << "empty" << false;
+    QTest::newRow("a tab bar") << "tabs" << false;
+    QTest::newRow("an alert") << "alert" << true;
+  }
+  void aPresentedScreenCoversWhatLiesBeneath() {
+    QFETCH(QString, presented);
+    QFETCH(bool, beneathShows);
+    auto* root = new MarkedScreen;
+    Window* window = TestEnvironment::showInWindow(root);
+    QVERIFY(magentaPixels(window->grab().toImage()) > 0);
+
+    Screen* over = presented == "tabs"    ? makeTabs({"a", "b"})
+                   : presented == "alert" ? static_cast<Screen*>(new AlertController("Title", "Message"))
+                                          : new Screen;
+    over->setModalPresentationStyle(Screen::PresentationStyle::OverFullScreen);
+    over->setModalTransitionStyle(Screen::TransitionStyle::CrossDissolve);
+    root->present(over, true);
+    TestEnvironment::advance(1000);
+    QVERIFY(root->isVisible());  // still there beneath
+    QCOMPARE(magentaPixels(window->grab().toImage()) > 0, beneathShows);
+
+    // Once it is dismissed the screen beneath shows again.
+    over->dismiss(true);
+    TestEnvironment::advance(1000);
+    QVERIFY(magentaPixels(window->grab().toImage()) > 0);
   }
 
   void presentFullScreenHidesAndRestoresThePresenter() {

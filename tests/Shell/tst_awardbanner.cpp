@@ -27,11 +27,37 @@ constexpr int kLeave = BannerPresenter::kLeaveMs;
 constexpr int kDisplay = FloatingBanner::kDisplayMs;
 constexpr int kDissolve = 300;
 
-// Stands in for the screens that grant awards.
+// Stands in for the screens that grant awards; a magenta panel over most of
+// it tells its pixels from any other screen's.
 class GrantingScreen : public Screen, public AwardBannerDelegate {
  public:
-  using Screen::Screen;
+  explicit GrantingScreen(QWidget* parent = nullptr) : Screen(parent) {
+    auto* mark = new QWidget(this);
+    mark->setAutoFillBackground(true);
+    QPalette palette = mark->palette();
+    palette.setColor(QPalette::Window, Qt::magenta);
+    mark->setPalette(palette);
+    mark->setGeometry(20, 40, 200, 300);
+  }
 };
+
+int magentaPixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 150 && c.blue() > 150 && c.green() < 100) ++n;
+    }
+  return n;
+}
+
+int pixelsOf(const QImage& image, const QColor& color) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) == color.rgb()) ++n;
+  return n;
+}
 
 QStringList bannerLines() {
   QStringList lines;
@@ -167,6 +193,7 @@ class TestAwardBanner : public QObject {
     QFETCH(bool, inTabBar);
     stage(inTabBar);
     Screen* root = window->rootScreen();
+    QVERIFY(magentaPixels(window->grab().toImage()) > 0);
     QPointer<FloatingBanner> banner = grant("22-todo", action);
     TestEnvironment::advance(kEnter);
     clickOn(banner);
@@ -181,6 +208,7 @@ class TestAwardBanner : public QObject {
     if (action == AwardTapAction::Dismiss) {
       QCOMPARE(granting->presentedScreen(), nullptr);
       QCOMPARE(window->screens(), QList<Screen*>{root});
+      QVERIFY(magentaPixels(window->grab().toImage()) > 0);
       return;
     }
     auto* home = qobject_cast<TabBarScreen*>(granting->presentedScreen());
@@ -190,6 +218,28 @@ class TestAwardBanner : public QObject {
     QCOMPARE(window->screens(), (QList<Screen*>{root, home}));
     QVERIFY(root->isVisible());  // presented over full screen: the screen stays beneath
     QCOMPARE(window->topScreen(), home);
+    // ...but nothing of it shows through the new tab bar.
+    TestEnvironment::advance(kDissolve);
+    QCOMPARE(magentaPixels(window->grab().toImage()), 0);
+  }
+
+  // A second award's banner waits while the first is tapped; when its turn
+  // comes it appears over the home tab bar that tap presented, not on the
+  // tab bar beneath it.
+  void aWaitingBannerComesInOverTheNewHomeTabBar() {
+    stage(true);
+    QPointer<FloatingBanner> first = grant("04-calendar", AwardTapAction::OpenHomeScreen);
+    QPointer<FloatingBanner> second = grant("05-calendar", AwardTapAction::OpenHomeScreen);
+    TestEnvironment::advance(kEnter);
+    clickOn(first);
+    TestEnvironment::advance(kLeave + kEnter);
+    QVERIFY(!first);
+    auto* home = qobject_cast<TabBarScreen*>(granting->presentedScreen());
+    QVERIFY(home);
+    QCOMPARE(second->state(), FloatingBanner::State::Shown);
+    QCOMPARE(second->parentWidget(), home);
+    QVERIFY(pixelsOf(window->grab().toImage(), second->backgroundColor()) > 0);
+    QCOMPARE(bannerLines(), (QStringList{"Banner Appeared", "Banner Disappeared", "Banner Appeared"}));
   }
 
   void theBannerColourFollowsTheAppearance() {
