@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
   if (const std::optional<int> status = Application::shared().claimSingleInstance(QApplication::arguments()))
     return *status;
   Application::shared().handleTermination();
+  TipsCommand::offerOnSessionBus();
   Device::configureFromArguments(QApplication::arguments());
   registerStoryboards();
   AppDelegate delegate;

@@ -30,12 +30,15 @@ long peakKilobytes() {
   return -1;
 }
 
-// Reports once the window's first paint has gone through, then quits.
+// Reports once the window's first paint has gone through, then quits. An
+// opaque screen that covers the window is painted in its place, so the
+// first paint of anything in the window counts.
 class FirstFrame : public QObject {
  public:
-  explicit FirstFrame(QWidget* window) { window->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !seen_) {
+  explicit FirstFrame(QWidget* window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !seen_ && object->isWidgetType() &&
+        static_cast<QWidget*>(object)->window() == window_) {
       seen_ = true;
       QTimer::singleShot(0, [] {
         std::printf("frame %ld\n", peakKilobytes());
@@ -47,6 +50,7 @@ class FirstFrame : public QObject {
   }
 
  private:
+  QWidget* window_;
   bool seen_ = false;
 };
 
@@ -100,6 +104,9 @@ Sample runChild(const QString& mode) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_CONFIG_HOME", home.path() + "/config");
   env.insert("XDG_DATA_HOME", home.path() + "/data");
+  // A runtime folder of its own (the temporary folder is the user's alone),
+  // so a Vexor the user has open never takes the launch over.
+  env.insert("XDG_RUNTIME_DIR", home.path());
   if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
   QProcess child;
   child.setProcessEnvironment(env);

@@ -7,18 +7,6 @@
 #include "Core/Console.h"
 #include "DailyTools/TipsIntentBus.h"
 
-namespace {
-
-// A pre-routine runs inside the application object's constructor; the
-// offer waits for the event loop, so it costs the launch nothing.
-void offerOnSessionBus() {
-  QCoreApplication* app = QCoreApplication::instance();
-  QMetaObject::invokeMethod(
-      app, [app] { (new TipsIntentBus(app))->offer(); }, Qt::QueuedConnection);
-}
-
-}  // namespace
-
 namespace TipsCommand {
 
 bool isRequested(int argc, char* argv[]) {
@@ -38,8 +26,14 @@ int run(int argc, char* argv[]) {
 
 std::optional<int> handleCommandLine(int argc, char* argv[]) {
   if (isRequested(argc, argv)) return run(argc, argv);
-  qAddPreRoutine(offerOnSessionBus);
   return std::nullopt;
+}
+
+void offerOnSessionBus() {
+  // Queued for the event loop, so it costs the launch nothing.
+  QCoreApplication* app = QCoreApplication::instance();
+  QMetaObject::invokeMethod(
+      app, [app] { (new TipsIntentBus(app))->offer(); }, Qt::QueuedConnection);
 }
 
 }  // namespace TipsCommand

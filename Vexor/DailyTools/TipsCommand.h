@@ -17,10 +17,12 @@ bool isRequested(int argc, char* argv[]);
 int run(int argc, char* argv[]);
 
 // main()'s hook, before it makes its application object. With "--tip" it
-// runs the command and gives its exit status. Otherwise it gives none and
-// has the application object main() makes next offer the same request on
-// the session bus once its event loop runs (TipsIntentBus); without a bus
-// the app runs on as before.
+// runs the command and gives its exit status; otherwise it gives none.
 std::optional<int> handleCommandLine(int argc, char* argv[]);
+
+// The running app answers the same request on the session bus
+// (TipsIntentBus) once its event loop runs; without a bus it runs on as
+// before.
+void offerOnSessionBus();
 
 }  // namespace TipsCommand
