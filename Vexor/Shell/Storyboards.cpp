@@ -13,6 +13,7 @@
 #include "SplitScreen.h"
 #include "Screens/Storyboard.h"
 #include "Screens/TabBarScreen.h"
+#include "Timers.h"
 #include "ToDo.h"
 
 namespace {
@@ -22,7 +23,7 @@ Screen* makeCalendarTab() { return new MealsCalendar; }
 Screen* makeRemindersTab() { return new PlaceholderScreen(Bundle::localized("TabReminders")); }
 Screen* makeProgressTab() { return new PlaceholderScreen(Bundle::localized("TabProgress")); }
 Screen* makeToDoTab() { return new ToDo; }
-Screen* makeTimerTab() { return new PlaceholderScreen(Bundle::localized("TabTimer")); }
+Screen* makeTimerTab() { return new Timers; }
 // The tips list: the tablet's tab 0, and the scene the phone's calendar presents.
 Screen* makeTips() { return new Note; }
 Screen* makeMealTime() { return new PlaceholderScreen(Bundle::localized("TabMealTime")); }
