@@ -23,17 +23,19 @@ bool coversPresenter(const Screen* screen) {
 }
 
 void fade(Screen* screen, bool in, std::function<void()> done) {
-  auto* effect = new QGraphicsOpacityEffect(screen);
+  // A dismissal may start while the presentation still fades in: its effect
+  // replaces (and deletes) this one, so each fade touches only its own.
+  QPointer<QGraphicsOpacityEffect> effect(new QGraphicsOpacityEffect(screen));
   effect->setOpacity(in ? 0.0 : 1.0);
   screen->setGraphicsEffect(effect);
   QPointer<Screen> guard(screen);
   Clock::instance().animate(
       screen, kDissolveMs,
-      [effect, in, guard](qreal t) {
-        if (guard) effect->setOpacity(in ? t : 1.0 - t);
+      [effect, in](qreal t) {
+        if (effect) effect->setOpacity(in ? t : 1.0 - t);
       },
-      [guard, done]() {
-        if (guard) guard->setGraphicsEffect(nullptr);
+      [guard, effect, done]() {
+        if (guard && effect && guard->graphicsEffect() == effect) guard->setGraphicsEffect(nullptr);
         done();
       });
 }

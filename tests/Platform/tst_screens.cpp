@@ -124,6 +124,27 @@ class TestScreens : public QObject {
     QCOMPARE(root->presentedScreen(), nullptr);
   }
 
+  // A user may close what is being presented before it has faded in.
+  void dismissingDuringTheFadeInEndsCleanly() {
+    auto* window = new Window;
+    auto* root = new RecordingScreen("root");
+    window->setRootScreen(root);
+    window->makeKeyAndVisible();
+    auto* over = new RecordingScreen("over");
+    over->setModalPresentationStyle(Screen::PresentationStyle::OverFullScreen);
+    over->setModalTransitionStyle(Screen::TransitionStyle::CrossDissolve);
+    root->present(over, true);
+    TestEnvironment::advance(100);
+    journal.clear();
+    QPointer<Screen> gone(over);
+    over->dismiss(true);
+    TestEnvironment::advance(1000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(gone.isNull());
+    QCOMPARE(journal.filter("over").last(), QStringLiteral("over didDisappear"));
+    QCOMPARE(window->screens(), (QList<Screen*>{root}));
+  }
+
   // Whatever a screen presented over full screen shows, the screens beneath
   // it stay in place but none of their pixels come through; an alert is the
   // one screen that lets its presenter show, dimmed.
