@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 
+#include "Controls/FocusChain.h"
 #include "Controls/ViewLayer.h"
 #include "Core/Clock.h"
 #include "Timers.h"
@@ -18,15 +19,6 @@ template <class T>
 T* need(const QPointer<T>& outlet, const char* name) {
   if (!outlet) qFatal("Timers: the outlet \"%s\" is missing", name);
   return outlet.data();
-}
-
-// The first control of the panel a keyboard user can reach, in tab order.
-QWidget* firstControlOf(QWidget* panel) {
-  for (QWidget* w = panel->nextInFocusChain(); w && w != panel; w = w->nextInFocusChain()) {
-    if (!panel->isAncestorOf(w)) continue;
-    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(panel)) return w;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -66,7 +58,7 @@ void Timers::settingsButton() {
   setSettingsButton(false, 0.0);
   loadSavedRows();
   // The settings button that had the keyboard is gone; the panel takes it over.
-  if (QWidget* first = firstControlOf(panel)) first->setFocus(Qt::OtherFocusReason);
+  if (QWidget* first = FocusChain::firstControlOf(panel)) first->setFocus(Qt::OtherFocusReason);
 }
 
 void Timers::closeSettings() {

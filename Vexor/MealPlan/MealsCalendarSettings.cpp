@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "AppHandler.h"
+#include "Controls/FocusChain.h"
 #include "Core/Bundle.h"
 #include "Core/Clock.h"
 #include "Core/Console.h"
@@ -33,15 +34,6 @@ T* need(const QPointer<T>& outlet, const char* name) {
 
 bool contains(const QWidget* ancestor, const QWidget* widget) {
   return widget && (widget == ancestor || ancestor->isAncestorOf(widget));
-}
-
-// The first control of the panel a keyboard user can reach, in tab order.
-QWidget* firstControlOf(QWidget* panel) {
-  for (QWidget* w = panel->nextInFocusChain(); w && w != panel; w = w->nextInFocusChain()) {
-    if (!panel->isAncestorOf(w)) continue;
-    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(panel)) return w;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -91,7 +83,7 @@ void MealsCalendar::settingsButton() {
   fadeSettings(1.0, &MealsCalendar::fadeInSettings);
   disableSettingsAndTipsButtons();
   // The disabled settings button had the keyboard; the panel takes it over.
-  if (QWidget* first = firstControlOf(panel)) first->setFocus(Qt::OtherFocusReason);
+  if (QWidget* first = FocusChain::firstControlOf(panel)) first->setFocus(Qt::OtherFocusReason);
 }
 
 void MealsCalendar::closeSettings() {
