@@ -47,19 +47,6 @@ QByteArray header(quint32 declaredLength) {
   return bytes + QByteArray(length, 4);
 }
 
-QStringList fileTitles() {
-  Error error;
-  QStringList titles;
-  if (const auto items = ToDo::loadToDoItems(&error))
-    for (const auto& item : *items) titles << item->title();
-  return titles;
-}
-
-void storePlan() {
-  SettingsStore::standard().setString("MealPlanCreated", "Yes");
-  SettingsStore::standard().synchronize();
-}
-
 // A peer on the channel, in this process: sends its bytes and collects
 // whatever comes back until the other side closes.
 struct Peer {
@@ -233,7 +220,7 @@ class TestSingleInstance : public QObject {
   }
 
   void aSecondStartHandsOverAndEnds() {
-    storePlan();
+    ChildApp::storePlan();
     ChildApp first(VEXOR_TODO_CHILD, {"--add", "From the first"});
     QVERIFY2(first.waitForLine("ready"), first.transcript().constData());
     // The shipped binary, with an option nobody knows yet.
@@ -246,11 +233,11 @@ class TestSingleInstance : public QObject {
     first.sendSignal(SIGTERM);
     QVERIFY2(first.waitForExit(), first.transcript().constData());
     QVERIFY(first.exitedWith(0));
-    QCOMPARE(fileTitles(), QStringList{"From the first"});
+    QCOMPARE(ChildApp::storedToDoTitles(), QStringList{"From the first"});
   }
 
   void twoStartsAtOnceMakeOneInstance() {
-    storePlan();
+    ChildApp::storePlan();
     ChildApp a(VEXOR_TODO_CHILD, {"--add", "From A"});
     ChildApp b(VEXOR_TODO_CHILD, {"--add", "From B"});
     const bool aRuns = a.waitForLine("ready");
@@ -265,11 +252,11 @@ class TestSingleInstance : public QObject {
     running.sendSignal(SIGTERM);
     QVERIFY(running.waitForExit());
     QVERIFY(running.exitedWith(0));
-    QCOMPARE(fileTitles(), QStringList{aRuns ? "From A" : "From B"});
+    QCOMPARE(ChildApp::storedToDoTitles(), QStringList{aRuns ? "From A" : "From B"});
   }
 
   void aCrashedInstanceDoesNotBlockTheNext() {
-    storePlan();
+    ChildApp::storePlan();
     ChildApp crashed(VEXOR_TODO_CHILD, {"--add", "Lost"});
     QVERIFY2(crashed.waitForLine("ready"), crashed.transcript().constData());
     crashed.sendSignal(SIGKILL);
@@ -283,7 +270,7 @@ class TestSingleInstance : public QObject {
     next.sendSignal(SIGTERM);
     QVERIFY(next.waitForExit());
     QVERIFY(next.exitedWith(0));
-    QCOMPARE(fileTitles(), QStringList{"Kept"});
+    QCOMPARE(ChildApp::storedToDoTitles(), QStringList{"Kept"});
   }
 };
 

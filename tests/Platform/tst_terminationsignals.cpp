@@ -17,23 +17,6 @@
 #include "Desktop/TerminationSignals.h"
 #include "TestEnvironment.h"
 
-namespace {
-
-QStringList fileTitles() {
-  Error error;
-  QStringList titles;
-  if (const auto items = ToDo::loadToDoItems(&error))
-    for (const auto& item : *items) titles << item->title();
-  return titles;
-}
-
-void storePlan() {
-  SettingsStore::standard().setString("MealPlanCreated", "Yes");
-  SettingsStore::standard().synchronize();
-}
-
-}  // namespace
-
 class TestTerminationSignals : public QObject {
   Q_OBJECT
   std::unique_ptr<TestEnvironment> env;
@@ -104,7 +87,7 @@ class TestTerminationSignals : public QObject {
   void theChildKeepsTheTypedItemHoweverItEnds() {
     QFETCH(int, number);
     QFETCH(QString, option);
-    storePlan();
+    ChildApp::storePlan();
     QStringList arguments{"--add", "Buy oats"};
     if (!option.isEmpty()) arguments << option;
     ChildApp app(VEXOR_TODO_CHILD, arguments);
@@ -114,7 +97,7 @@ class TestTerminationSignals : public QObject {
     QVERIFY2(app.exitedWith(0), app.transcript().constData());
     const QStringList lines = QString::fromUtf8(app.transcript()).split('\n');
     QCOMPARE(lines.count("Background task Started"), 1);
-    QCOMPARE(fileTitles(), QStringList{"Buy oats"});
+    QCOMPARE(ChildApp::storedToDoTitles(), QStringList{"Buy oats"});
   }
 };
 

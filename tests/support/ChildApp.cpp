@@ -7,6 +7,10 @@
 #include <QFile>
 #include <algorithm>
 
+#include "Core/Error.h"
+#include "Core/SettingsStore.h"
+#include "DailyTools/ToDo.h"
+
 void ChildApp::isolateRuntime(const QString& root) {
   const QString runtime = root + QStringLiteral("/runtime");
   const QString home = root + QStringLiteral("/home");
@@ -15,6 +19,19 @@ void ChildApp::isolateRuntime(const QString& root) {
   QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
   qputenv("HOME", home.toUtf8());
+}
+
+void ChildApp::storePlan() {
+  SettingsStore::standard().setString("MealPlanCreated", "Yes");
+  SettingsStore::standard().synchronize();
+}
+
+QStringList ChildApp::storedToDoTitles() {
+  Error error;
+  QStringList titles;
+  if (const auto items = ToDo::loadToDoItems(&error))
+    for (const auto& item : *items) titles << item->title();
+  return titles;
 }
 
 ChildApp::ChildApp(const QString& program, const QStringList& arguments) : process_(std::make_unique<QProcess>()) {

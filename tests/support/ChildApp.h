@@ -18,6 +18,10 @@ class ChildApp {
   // Points XDG_RUNTIME_DIR (made with mode 0700, as the desktop makes it)
   // and HOME below root, for this process and the children it starts.
   static void isolateRuntime(const QString& root);
+  // Stores a plan, so a child launches into the home tab bar.
+  static void storePlan();
+  // The titles the to-do file holds now, as the app would load them.
+  static QStringList storedToDoTitles();
 
   ChildApp(const QString& program, const QStringList& arguments);
   ~ChildApp();
