@@ -20,6 +20,7 @@
 #include "DailyTools/TipsIntentBus.h"
 #include "DailyTools/TipsIntentHandler.h"
 #include "DailyTools/TipsIntentResponse.h"
+#include "PrivateBus.h"
 
 Q_DECLARE_METATYPE(std::optional<TipsIntentResponseCode>)
 
@@ -50,33 +51,6 @@ bool finishes(QProcess& process, int ms = 60'000) {
   loop.exec();
   return process.state() == QProcess::NotRunning;
 }
-
-// A session bus of the test's own, so nothing reaches the user's.
-class PrivateBus {
- public:
-  PrivateBus() {
-    const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
-    if (daemon.isEmpty()) return;
-    process_.start(daemon, {"--session", "--nofork", "--print-address=1"});
-    if (!process_.waitForStarted() || !process_.waitForReadyRead(30'000)) return;
-    address_ = QString::fromUtf8(process_.readLine()).trimmed();
-  }
-  ~PrivateBus() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    process_.waitForFinished();
-  }
-  QString address() const { return address_; }
-  QProcessEnvironment environment() const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
-    return env;
-  }
-
- private:
-  QProcess process_;
-  QString address_;
-};
 
 // gdbus's text for the answer: (4, 'success', '<tip>'); our tips hold no quote.
 std::optional<QString> tipInGdbusAnswer(const QString& output) {
