@@ -24,6 +24,8 @@ if [[ "${1:-}" == "--tests" ]]; then
   # clang builds the fuzzer; the tip-intent tests start a private session bus
   # (dbus) and call the app on it with gdbus (libglib2.0-bin).
   packages+=(python3 clang libclang-rt-14-dev dbus libglib2.0-bin)
+  # Tests switch accessibility on through Qt's platform accessibility.
+  packages+=(qt6-base-private-dev)
 fi
 
 missing=()

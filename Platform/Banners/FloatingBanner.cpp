@@ -35,8 +35,6 @@ FloatingBanner::FloatingBanner(const QString& title, const QString& subtitle, QW
       colors_(std::move(colors)) {
   installBannerAccessibility();
   setObjectName(QStringLiteral("floatingBanner"));
-  setAccessibleName(title);
-  setAccessibleDescription(subtitle);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::NoFocus);
   hide();
@@ -49,6 +47,10 @@ FloatingBanner::FloatingBanner(const QString& title, const QString& subtitle, QW
   subtitleLabel_->setObjectName(QStringLiteral("bannerSubtitle"));
   applyTextStyle(subtitleLabel_, subtitleStyle, false);
   subtitleLabel_->setVisible(!subtitle.isEmpty());
+  // Named once the labels exist: an active screen reader asks for the
+  // texts as soon as the name changes.
+  setAccessibleName(title);
+  setAccessibleDescription(subtitle);
 
   const bool top = iconPosition == BannerIconPosition::Top;
   const Qt::Alignment sideAlignment = top ? Qt::AlignTop : Qt::AlignVCenter;
@@ -84,8 +86,8 @@ FloatingBanner::~FloatingBanner() {
   if (queue_) queue_->forget(this);
 }
 
-QString FloatingBanner::title() const { return titleLabel_->text(); }
-QString FloatingBanner::subtitle() const { return subtitleLabel_->text(); }
+QString FloatingBanner::title() const { return titleLabel_ ? titleLabel_->text() : QString(); }
+QString FloatingBanner::subtitle() const { return subtitleLabel_ ? subtitleLabel_->text() : QString(); }
 
 QColor FloatingBanner::stockColor(BannerStyle style) {
   switch (style) {

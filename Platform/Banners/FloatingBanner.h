@@ -116,8 +116,8 @@ class FloatingBanner : public QWidget {
   void updateBackground();
   static void applyTextStyle(QLabel* label, const TextStyle& style, bool bold);
 
-  QLabel* titleLabel_;
-  QLabel* subtitleLabel_;
+  QLabel* titleLabel_ = nullptr;
+  QLabel* subtitleLabel_ = nullptr;
   QPointer<QWidget> leftView_;
   QPointer<QWidget> rightView_;
   BannerStyle style_;

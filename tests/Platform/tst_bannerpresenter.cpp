@@ -12,6 +12,7 @@
 #include "Banners/BannerQueue.h"
 #include "Banners/FloatingBanner.h"
 #include "Screens/Screen.h"
+#include "ScreenReader.h"
 #include "TestEnvironment.h"
 #include "Screens/Window.h"
 
@@ -62,50 +63,6 @@ class HostScreen : public Screen {
     topButton->setGeometry(0, 0, width(), 140);
   }
 };
-
-}  // namespace
-
-// QAccessible drops every event while accessibility is off, and on the
-// offscreen platform no assistive technology ever turns it on. These two
-// entry points of Qt's own default platform accessibility (exported by
-// QtGui, though its headers are not installed) turn it on as a screen
-// reader's arrival would.
-QT_BEGIN_NAMESPACE
-class QPlatformAccessibility {
- public:
-  void setActive(bool active);
-};
-class QPlatformIntegration {
- public:
-  virtual ~QPlatformIntegration();
-  virtual QPlatformAccessibility* accessibility() const;
-};
-class QGuiApplicationPrivate {
- public:
-  static QPlatformIntegration* platform_integration;
-};
-QT_END_NAMESPACE
-
-namespace {
-void setScreenReaderActive(bool active) {
-  QGuiApplicationPrivate::platform_integration->QPlatformIntegration::accessibility()->setActive(active);
-}
-
-// The alert events screen readers would have heard: type, name, description.
-struct Heard {
-  QAccessible::Event type;
-  QAccessible::Role role;
-  QString name;
-  QString description;
-};
-QList<Heard> heard;
-void hear(QAccessibleEvent* event) {
-  if (event->type() != QAccessible::Alert) return;
-  QAccessibleInterface* iface = event->accessibleInterface();
-  heard.append({event->type(), iface ? iface->role() : QAccessible::NoRole,
-                iface ? iface->text(QAccessible::Name) : QString(),
-                iface ? iface->text(QAccessible::Description) : QString()});
-}
 
 int pixelsOf(const QImage& image, const QColor& color) {
   int n = 0;
@@ -422,23 +379,27 @@ class TestBannerPresenter : public QObject {
   }
 
   void aScreenReaderHearsEachBannerAsItComesIn() {
-    heard.clear();
-    QAccessible::installUpdateHandler(hear);
-    setScreenReaderActive(true);
+    ScreenReader reader;
     QVERIFY(QAccessible::isActive());
+    const auto alerts = [&reader] {
+      QList<ScreenReader::Heard> found;
+      for (const auto& h : reader.heard)
+        if (h.type == QAccessible::Alert) found.append(h);
+      return found;
+    };
     FloatingBanner* a = makeBanner("A");
     a->showBanner();
     makeBanner("B")->showBanner();
+    auto heard = alerts();
     QCOMPARE(heard.size(), 1);  // the second waits, unheard
     QCOMPARE(heard[0].role, QAccessible::AlertMessage);
     QCOMPARE(heard[0].name, QStringLiteral("A"));
     QCOMPARE(heard[0].description, QStringLiteral("A subtitle"));
     TestEnvironment::advance(kWholeTurn);
+    heard = alerts();
     QCOMPARE(heard.size(), 2);
     QCOMPARE(heard[1].name, QStringLiteral("B"));
     QCOMPARE(heard[1].description, QStringLiteral("B subtitle"));
-    QAccessible::installUpdateHandler(nullptr);
-    setScreenReaderActive(false);
   }
 
   // The banner as an assistive tool finds it: an alert with its texts that
