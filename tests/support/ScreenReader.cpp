@@ -7,7 +7,23 @@
 namespace {
 ScreenReader* listening = nullptr;
 
+void probe(QAccessibleEvent* event) {
+  QAccessibleInterface* object = event->accessibleInterface();
+  if (!object || !object->isValid()) return;
+  (void)object->text(QAccessible::Name);
+  (void)object->text(QAccessible::Description);
+  (void)object->role();
+  (void)object->state();
+  for (int i = 0; i < object->childCount(); ++i)
+    if (QAccessibleInterface* child = object->child(i)) {
+      (void)child->text(QAccessible::Name);
+      (void)child->state();
+    }
+  if (QAccessibleInterface* parent = object->parent()) (void)parent->indexOfChild(object);
+}
+
 void record(QAccessibleEvent* event) {
+  probe(event);
   if (!listening) return;
   QAccessibleInterface* object = event->accessibleInterface();
   listening->heard.append({event->type(), object ? object->role() : QAccessible::NoRole,
@@ -23,9 +39,12 @@ ScreenReader::ScreenReader() {
 }
 
 ScreenReader::~ScreenReader() {
-  setActive(false);
-  QAccessible::installUpdateHandler(nullptr);
   listening = nullptr;
+}
+
+void ScreenReader::probeEveryEvent() {
+  QAccessible::installUpdateHandler(record);
+  setActive(true);
 }
 
 void ScreenReader::setActive(bool active) {

@@ -23,6 +23,10 @@ class ScreenReader {
   ScreenReader& operator=(const ScreenReader&) = delete;
 
   static void setActive(bool active);
+  // Every test runs as with a screen reader present: accessibility on, and
+  // each event's object asked for its name, description, role, state,
+  // children and place in its parent, as a screen reader asks.
+  static void probeEveryEvent();
 
   QList<Heard> heard;
 };

@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 
+#include "ScreenReader.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -31,6 +33,7 @@ TestEnvironment::TestEnvironment(const QDateTime& now) : dir_(std::make_unique<Q
   Storyboard::removeAll();
   registerStoryboards();
   Console::startCapture();
+  ScreenReader::probeEveryEvent();
 }
 
 TestEnvironment::~TestEnvironment() {
