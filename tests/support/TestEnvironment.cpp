@@ -13,6 +13,7 @@
 #include "Core/Console.h"
 #include "Core/Device.h"
 #include "Core/SettingsStore.h"
+#include "Desktop/UserNotificationCenter.h"
 #include "Screens/Storyboard.h"
 #include "Storyboards.h"
 #include "Screens/Window.h"
@@ -27,6 +28,7 @@ TestEnvironment::TestEnvironment(const QDateTime& now) : dir_(std::make_unique<Q
   SettingsStore::resetAll();
   AppHandler::discardShared();
   Application::shared().reset();
+  UserNotificationCenter::resetCurrent();
   Device::setIdiom(Device::Idiom::Phone);
   Device::setSystemVersion(QStringLiteral("17.0"));
   Clock::instance().useManualTime(now);
