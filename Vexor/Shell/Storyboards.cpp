@@ -10,6 +10,7 @@
 #include "Nutrition.h"
 #include "NutritionEng.h"
 #include "PlaceholderScreen.h"
+#include "Progress.h"
 #include "SplitScreen.h"
 #include "Screens/Storyboard.h"
 #include "Screens/TabBarScreen.h"
@@ -21,7 +22,7 @@ namespace {
 // Each tab's screen, made new for every home tab bar.
 Screen* makeCalendarTab() { return new MealsCalendar; }
 Screen* makeRemindersTab() { return new PlaceholderScreen(Bundle::localized("TabReminders")); }
-Screen* makeProgressTab() { return new PlaceholderScreen(Bundle::localized("TabProgress")); }
+Screen* makeProgressTab() { return new Progress; }
 Screen* makeToDoTab() { return new ToDo; }
 Screen* makeTimerTab() { return new Timers; }
 // The tips list: the tablet's tab 0, and the scene the phone's calendar presents.
