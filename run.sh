@@ -5,4 +5,7 @@ cd "$(dirname "$0")"
 tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXOR_BUILD_TESTS=OFF -DVEXOR_BUILD_BENCH=OFF >/dev/null
 cmake --build build --target vexor
+# The desktop's launcher lists the app, its icon and its quick actions from
+# the user's own folders under ~/.local.
+cmake --install build --prefix "$HOME/.local" >/dev/null
 exec build/vexor "$@"

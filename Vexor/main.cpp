@@ -21,6 +21,7 @@ int main(int argc, char* argv[]) {
   registerStoryboards();
   AppDelegate delegate;
   Application::shared().setDelegate(&delegate);
-  Application::shared().launch();
+  // Started at login while reminders wait: no window until the user asks for it.
+  Application::shared().launch(QApplication::arguments().contains(QStringLiteral("--background")));
   return QApplication::exec();
 }

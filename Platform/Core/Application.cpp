@@ -12,6 +12,7 @@
 #include "Core/Bundle.h"
 #include "Core/Clock.h"
 #include "Core/Device.h"
+#include "Desktop/BackgroundPresence.h"
 #include "Desktop/SingleInstance.h"
 #include "Desktop/TerminationSignals.h"
 #include "Screens/LaunchScreen.h"
@@ -32,10 +33,10 @@ Application::Application() {
   }
 }
 
-void Application::launch() {
+void Application::launch(bool inBackground) {
   if (!delegate_) qFatal("Application: launch without a delegate");
   LaunchScreen launchScreen;
-  launchScreen.showAndPaint();
+  if (!inBackground) launchScreen.showAndPaint();
 
   const QString main = Device::isPhone() ? QStringLiteral("Main") : QStringLiteral("iPad");
   auto* window = new Window;
@@ -79,9 +80,22 @@ void Application::launch() {
   Clock::instance().duringNextSleep({});
   if (warmUp.joinable()) warmUp.join();
 
-  if (Window* shown = delegate_->window(); shown && !shown->isVisible()) shown->makeKeyAndVisible();
-  launchScreen.close();
-  becomeActive();
+  if (inBackground) {
+    // The delegate's launch may have shown a new window of its own.
+    if (Window* shown = delegate_->window()) shown->hide();
+    enterBackground();
+    if (!staysInBackground()) {
+      terminate();
+      return;
+    }
+    if (presence_) presence_->setTrayShown(true);
+  } else {
+    if (Window* shown = delegate_->window(); shown && !shown->isVisible()) shown->makeKeyAndVisible();
+    launchScreen.close();
+    becomeActive();
+    // An entry left from an earlier run goes when nothing is pending any more.
+    updateStartAtLogin();
+  }
   // The icon the desktop shows for the app's windows; not needed for the
   // first frame, so it loads after it.
   Clock::instance().async(this, [] { QApplication::setWindowIcon(Bundle::icon(QStringLiteral("AppIcon"))); });
@@ -106,6 +120,7 @@ void Application::enterBackground() {
   state_ = State::Background;
   if (delegate_) delegate_->didEnterBackground();
   NotificationCenter::defaultCenter().post(didEnterBackgroundNotification);
+  updateStartAtLogin();
 }
 
 void Application::enterForeground() {
@@ -127,7 +142,31 @@ void Application::windowRestored() {
   becomeActive();
 }
 
-void Application::lastWindowClosing() { terminate(); }
+void Application::lastWindowClosing() {
+  if (!staysInBackground()) {
+    terminate();
+    return;
+  }
+  enterBackground();
+  if (presence_) presence_->setTrayShown(true);
+}
+
+void Application::setBackgroundPresence(BackgroundPresence* presence, std::function<bool()> stayInBackground) {
+  if (presence_) presence_->disconnect(this);
+  presence_ = presence;
+  staysInBackground_ = std::move(stayInBackground);
+  if (!presence) return;
+  connect(presence, &BackgroundPresence::showRequested, this, &Application::bringToFront);
+  connect(presence, &BackgroundPresence::quitRequested, this, &Application::terminate);
+}
+
+BackgroundPresence* Application::backgroundPresence() const { return presence_; }
+
+bool Application::staysInBackground() const { return presence_ && staysInBackground_ && staysInBackground_(); }
+
+void Application::updateStartAtLogin() {
+  if (presence_) presence_->setStartsAtLogin(staysInBackground());
+}
 
 void Application::terminate() {
   enterBackground();
@@ -142,9 +181,12 @@ void Application::bringToFront() {
     // Restoring a minimised window runs the foreground and active steps
     // through its state change; a maximised one stays maximised.
     if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    // Closed while the app stayed in the background.
+    if (!window->isVisible()) window->makeKeyAndVisible();
     window->raise();
     window->activateWindow();
   }
+  if (presence_) presence_->setTrayShown(false);
   // Back from the background by another way (the session's end cancelled),
   // or with no window manager to report the restore.
   if (state_ == State::Background) {
@@ -268,5 +310,6 @@ void Application::reset() {
   minimized_ = false;
   state_ = State::NotRunning;
   delegate_ = nullptr;
+  setBackgroundPresence(nullptr, {});
   delete instance_.data();
 }

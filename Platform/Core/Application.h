@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 
+class BackgroundPresence;
 class ClockTimer;
 class SingleInstance;
 class Window;
@@ -51,7 +52,9 @@ class Application : public QObject {
   // Shows the launch screen, makes the main storyboard's window, runs the
   // delegate's launch, shows its window and activates the app once, as a
   // phone does even when no window manager ever activates the window.
-  void launch();
+  // In the background (started at login) nothing shows: the app goes
+  // straight to the background, or ends when nothing keeps it there.
+  void launch(bool inBackground = false);
   State state() const { return state_; }
 
   // Lifecycle steps; the desktop's window events call these.
@@ -61,8 +64,16 @@ class Application : public QObject {
   void enterForeground();
   void windowMinimized();
   void windowRestored();
-  // The last window closes: resign active, enter the background, then quit.
+  // The last window closes: resign active, enter the background, then quit;
+  // or, while the background presence is wanted, stay in the background.
   void lastWindowClosing();
+
+  // While stayInBackground() says so, closing the window leaves the app
+  // running in the background with presence's tray icon, and presence starts
+  // it at login; the start at login follows stayInBackground() at each
+  // launch and each move to the background. presence is not taken over.
+  void setBackgroundPresence(BackgroundPresence* presence, std::function<bool()> stayInBackground);
+  BackgroundPresence* backgroundPresence() const;
   // The desktop ends the app (a signal, the session): the same way out as
   // closing the last window.
   void terminate();
@@ -107,6 +118,8 @@ class Application : public QObject {
   Application();
   void onApplicationStateChanged(Qt::ApplicationState state);
   void quitting();
+  bool staysInBackground() const;
+  void updateStartAtLogin();
 
   struct Task {
     QString name;
@@ -120,4 +133,6 @@ class Application : public QObject {
   TaskId nextTask_ = 1;
   std::map<TaskId, Task> tasks_;
   QPointer<SingleInstance> instance_;
+  QPointer<BackgroundPresence> presence_;
+  std::function<bool()> staysInBackground_;
 };

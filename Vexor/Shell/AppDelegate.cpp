@@ -1,16 +1,22 @@
 #include "AppDelegate.h"
 
+#include <QCoreApplication>
+
 #include "AppHandler.h"
 #include "Core/Clock.h"
 #include "Core/Console.h"
+#include "Core/Device.h"
 #include "Core/NotificationCenter.h"
 #include "NotificationNames.h"
 #include "OpenHomeScreen.h"
 #include "Screens/WindowGeometry.h"
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate() {
+  if (QCoreApplication::instance()) launchArguments = QCoreApplication::arguments().mid(1);
+}
 
 AppDelegate::~AppDelegate() {
+  resignNotificationCenterDelegate();
   if (Application::shared().delegate() == this) Application::shared().setDelegate(nullptr);
   delete window_.data();
 }
@@ -23,6 +29,21 @@ AppDelegate& AppDelegate::shared() {
 }
 
 bool AppDelegate::didFinishLaunching() {
+  setUpReminders();
+  // A later start hands its quick action over here, as the desktop's
+  // launcher runs the app again for each one.
+  if (!hearsLaterStarts_) {
+    hearsLaterStarts_ = true;
+    QObject::connect(&Application::shared(), &Application::launchedAgain, &lifetime_,
+                     [this](const QStringList& arguments) {
+                       if (const auto item = QuickActions::fromArguments(arguments))
+                         performActionForShortcutItem(*item);
+                     });
+  }
+  // As on a phone, a quick action that started the app comes once the
+  // launch has shown its first screen.
+  if (const auto item = QuickActions::fromArguments(launchArguments))
+    Clock::instance().async(&lifetime_, [this, item = *item] { performActionForShortcutItem(item); });
   // The launch screen stays up for the pause.
   Clock::instance().sleep(kLaunchPauseMs);
   AppHandler& state = AppHandler::shared();
@@ -58,6 +79,27 @@ void AppDelegate::didBecomeActive() {
 }
 
 bool AppDelegate::continueUserActivity(const QString&) { return true; }
+
+void AppDelegate::performActionForShortcutItem(const QuickActions::ShortcutItem& item,
+                                               const std::function<void(bool)>& completion) {
+  const bool handled = handleQuickAction(item);
+  if (completion) completion(handled);
+}
+
+bool AppDelegate::handleQuickAction(const QuickActions::ShortcutItem& item) {
+  AppHandler& state = AppHandler::shared();
+  if (state.MealPlanCreated != QStringLiteral("Yes")) {
+    Console::print(QStringLiteral("No Haptic Touch. Create Meal Plan first"));
+    return false;
+  }
+  const std::optional<int> tab = QuickActions::tab(item.type, Device::idiom());
+  if (!tab) {
+    Console::print(QStringLiteral("Nothing Pressed"));
+    return false;
+  }
+  openHomeScreen(*tab);
+  return true;
+}
 
 void AppDelegate::setWindow(Window* window) {
   if (window == window_) return;

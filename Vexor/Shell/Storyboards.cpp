@@ -4,9 +4,11 @@
 
 #include "Core/Bundle.h"
 #include "Core/Device.h"
+#include "Eat.h"
 #include "MealsCalendar.h"
 #include "Note.h"
 #include "NoteSegue.h"
+#include "Notifications.h"
 #include "Nutrition.h"
 #include "NutritionEng.h"
 #include "PlaceholderScreen.h"
@@ -21,13 +23,13 @@ namespace {
 
 // Each tab's screen, made new for every home tab bar.
 Screen* makeCalendarTab() { return new MealsCalendar; }
-Screen* makeRemindersTab() { return new PlaceholderScreen(Bundle::localized("TabReminders")); }
+Screen* makeRemindersTab() { return new Notifications; }
 Screen* makeProgressTab() { return new Progress; }
 Screen* makeToDoTab() { return new ToDo; }
 Screen* makeTimerTab() { return new Timers; }
 // The tips list: the tablet's tab 0, and the scene the phone's calendar presents.
 Screen* makeTips() { return new Note; }
-Screen* makeMealTime() { return new PlaceholderScreen(Bundle::localized("TabMealTime")); }
+Screen* makeMealTime() { return new Eat; }
 
 // The tablet's tab 1: the meal calendar with the meal reminders beside it.
 Screen* makeCalendarAndRemindersTab() { return new SplitScreen(makeCalendarTab(), makeRemindersTab(), 3, 2); }

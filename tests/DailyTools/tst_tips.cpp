@@ -25,7 +25,9 @@
 #include "DailyTools/NoteCell.h"
 #include "DailyTools/TipsIntent.h"
 #include "Desktop/DonationRecord.h"
+#include "Desktop/PermissionPrompt.h"
 #include "Desktop/SystemLog.h"
+#include "Desktop/UserNotificationCenter.h"
 #include "OpenHomeScreen.h"
 #include "PlanDate.h"
 #include "Screens/TabBarScreen.h"
@@ -329,6 +331,10 @@ class TestTips : public QObject {
     makePlan();
     TabBarScreen* home = makeHomeScreen(1);
     TestEnvironment::showInWindow(home);
+    // The meal reminders beside the calendar ask for permission over the window.
+    if (PermissionPrompt* prompt = UserNotificationCenter::current().visiblePrompt())
+      prompt->answer(PermissionPrompt::Answer::Allow);
+    TestEnvironment::advance(0);
     auto* note = qobject_cast<Note*>(home->screens().value(0));
     QVERIFY(note);
     QVERIFY(!note->isViewLoaded());  // a tab loads when first shown
