@@ -12,6 +12,7 @@
 #include "Desktop/BackgroundPresence.h"
 #include "Screens/Screen.h"
 #include "Screens/Window.h"
+#include "QuitWatch.h"
 #include "TestEnvironment.h"
 
 namespace {
@@ -26,19 +27,6 @@ struct LaunchDelegate : ApplicationDelegate {
   void setWindow(Window* window) override { window_ = window; }
 };
 
-// Counts the quits the application queues for itself.
-struct QuitWatch : QObject {
-  int quits = 0;
-  QuitWatch() { QCoreApplication::instance()->installEventFilter(this); }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall) ++quits;
-    return false;
-  }
-  int take() {
-    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
-    return std::exchange(quits, 0);
-  }
-};
 
 BackgroundPresence::Entry entry(const QString& program = "/usr/bin/vexor") {
   return {"vexor.desktop", "Vexor", "Meal reminders", program, {"--background"}, "vexor"};

@@ -16,6 +16,7 @@
 #include "Desktop/UserNotificationCenter.h"
 #include "Eat.h"
 #include "Screens/TabBarScreen.h"
+#include "QuitWatch.h"
 #include "TestEnvironment.h"
 
 namespace {
@@ -27,18 +28,6 @@ DeliveredNotification delivered(const QString& identifier, int badge) {
 }
 UserNotificationCenter& center() { return UserNotificationCenter::current(); }
 
-struct QuitWatch : QObject {
-  int quits = 0;
-  QuitWatch() { QCoreApplication::instance()->installEventFilter(this); }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall) ++quits;
-    return false;
-  }
-  int take() {
-    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
-    return std::exchange(quits, 0);
-  }
-};
 }  // namespace
 
 class TestReminderResponses : public QObject {
