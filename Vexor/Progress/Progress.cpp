@@ -19,6 +19,7 @@
 #include "DesignableView.h"
 #include "NotificationNames.h"
 #include "RecordWeight.h"
+#include "ReviewRequest.h"
 #include "Screens/Storyboard.h"
 #include "ui_Progress.h"
 
@@ -186,9 +187,7 @@ void Progress::loadView() {
   connect(closeAwardOutlet, &QAbstractButton::clicked, this, [this] { closeAwardDescription(); });
   connect(recordWeightOutlet, &QAbstractButton::clicked, this, [this] { recordWeightButton(); });
   connect(newPlanOutlet, &QAbstractButton::clicked, this, [this] { newPlanButton(); });
-  // Sharing the progress is not part of the app yet: its button keeps its
-  // place in the card's states but is not offered.
-  buttonShadowView->hide();
+  connect(shareButtonOutlet, &QAbstractButton::clicked, this, [this] { shareProgress(); });
 }
 
 void Progress::viewDidLoad() {
@@ -221,6 +220,8 @@ void Progress::viewDidLoad() {
   center.addObserver(NotificationNames::updateShadowName, this, [this] { updateShadow(); });
   center.addObserver(NotificationNames::updateProgressLabelsName, this, [this] { updateDataProgress(); });
   center.addObserver(NotificationNames::updateAwardsCollectionViewName, this, [this] { updateAwards(); });
+
+  ReviewRequest::promptForReviewIfDue();
 }
 
 void Progress::viewWillAppear(bool animated) {

@@ -81,6 +81,8 @@ class Progress : public Screen,
   // The two ways on from here, each presented over this screen.
   void recordWeightButton();
   void newPlanButton();
+  // The share button: the progress summary in the share sheet (ProgressShare.cpp).
+  void shareProgress();
 
   // The shortest decimal text that reads back as value, always with a point
   // ("80.0", "77.55").
