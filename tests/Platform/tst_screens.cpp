@@ -7,6 +7,7 @@
 #include "Screens/AlertController.h"
 #include "Screens/Storyboard.h"
 #include "Screens/TabBarScreen.h"
+#include "MagentaMark.h"
 #include "TestEnvironment.h"
 #include "Screens/Window.h"
 
@@ -38,25 +39,9 @@ TabBarScreen* makeTabs(const QStringList& names) {
 class MarkedScreen : public Screen {
  public:
   MarkedScreen() {
-    auto* mark = new QWidget(this);
-    mark->setObjectName("mark");
-    mark->setAutoFillBackground(true);
-    QPalette palette = mark->palette();
-    palette.setColor(QPalette::Window, Qt::magenta);
-    mark->setPalette(palette);
-    mark->setGeometry(10, 10, 300, 500);
+    addMagentaMark(this, QRect(10, 10, 300, 500));
   }
 };
-
-int magentaPixels(const QImage& image) {
-  int n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      if (c.red() > 150 && c.blue() > 150 && c.green() < 100) ++n;
-    }
-  return n;
-}
 
 // Child mode: do one programming error; the test checks the process stops.
 int runFatal(const QString& what) {

@@ -16,6 +16,7 @@
 #include "Banners/FloatingBanner.h"
 #include "OpenHomeScreen.h"
 #include "Screens/TabBarScreen.h"
+#include "MagentaMark.h"
 #include "TestEnvironment.h"
 #include "Screens/Window.h"
 
@@ -32,24 +33,9 @@ constexpr int kDissolve = 300;
 class GrantingScreen : public Screen, public AwardBannerDelegate {
  public:
   explicit GrantingScreen(QWidget* parent = nullptr) : Screen(parent) {
-    auto* mark = new QWidget(this);
-    mark->setAutoFillBackground(true);
-    QPalette palette = mark->palette();
-    palette.setColor(QPalette::Window, Qt::magenta);
-    mark->setPalette(palette);
-    mark->setGeometry(20, 40, 200, 300);
+    addMagentaMark(this, QRect(20, 40, 200, 300));
   }
 };
-
-int magentaPixels(const QImage& image) {
-  int n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      if (c.red() > 150 && c.blue() > 150 && c.green() < 100) ++n;
-    }
-  return n;
-}
 
 int pixelsOf(const QImage& image, const QColor& color) {
   int n = 0;
