@@ -2,7 +2,6 @@
 // weekday, leading and trailing days, paging by drag, wheel, keys and
 // buttons, scrolls that follow the clock, reloads, selection by program and
 // by click, and cells reused so that only the pages in view hold any.
-#include <QProcess>
 #include <QToolButton>
 #include <QtTest>
 
@@ -13,6 +12,7 @@
 #include "Calendar/CalendarMonthHeader.h"
 #include "Core/Clock.h"
 #include "Calendar/MonthCalendarView.h"
+#include "StoppingChild.h"
 #include "TestEnvironment.h"
 
 namespace {
@@ -678,12 +678,9 @@ class TestMonthCalendarView : public QObject {
   void programmingErrorsStopTheProcess() {
     QFETCH(QString, what);
     QFETCH(QString, message);
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--fatal", what});
-    QVERIFY(child.waitForFinished(20000));
-    QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
-    QVERIFY2(child.readAll().contains(message.toUtf8()), qPrintable(message));
+    const StoppedChild child = runStoppingChild(what);
+    QVERIFY2(child.stopped, child.output.constData());
+    QVERIFY2(child.output.contains(message.toUtf8()), child.output.constData());
   }
 };
 

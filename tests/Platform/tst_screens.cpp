@@ -1,13 +1,13 @@
 // Screens, the tab bar and the window: load once, the appear and disappear
 // calls at the moments a phone gives them, presentation and dismissal, and
 // the programming errors that stop the process.
-#include <QProcess>
 #include <QtTest>
 
 #include "Screens/AlertController.h"
 #include "Screens/Storyboard.h"
 #include "Screens/TabBarScreen.h"
 #include "MagentaMark.h"
+#include "StoppingChild.h"
 #include "TestEnvironment.h"
 #include "Screens/Window.h"
 
@@ -218,11 +218,9 @@ class TestScreens : public QObject {
   void programmingErrorsStopTheProcess() {
     QFETCH(QString, what);
     QFETCH(QString, message);
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {"--fatal", what});
-    QVERIFY(child.waitForFinished(30000));
-    QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
-    QVERIFY2(child.readAllStandardError().contains(message.toUtf8()), qPrintable(message));
+    const StoppedChild child = runStoppingChild(what);
+    QVERIFY2(child.stopped, child.output.constData());
+    QVERIFY2(child.output.contains(message.toUtf8()), child.output.constData());
   }
 };
 

@@ -7,7 +7,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
-#include <QProcess>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -18,6 +17,7 @@
 #include "Table/TableViewCellLabel.h"
 #include "Table/TableViewDataSource.h"
 #include "Table/TableViewDelegate.h"
+#include "StoppingChild.h"
 #include "TestEnvironment.h"
 
 namespace {
@@ -538,12 +538,9 @@ class TestTableView : public QObject {
   void programmingErrorsStopTheProcess() {
     QFETCH(QString, what);
     QFETCH(QByteArray, message);
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {"--fatal", what});
-    QVERIFY(child.waitForFinished(30000));
-    QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
-    const QByteArray output = child.readAllStandardError();
-    QVERIFY2(output.contains(message), output.constData());
+    const StoppedChild child = runStoppingChild(what);
+    QVERIFY2(child.stopped, child.output.constData());
+    QVERIFY2(child.output.contains(message), child.output.constData());
   }
 };
 

@@ -3,7 +3,6 @@
 // after another, the two tap actions and the console lines of its delegate.
 #include <QApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QtTest>
 
 #include "AwardBanner.h"
@@ -17,6 +16,7 @@
 #include "OpenHomeScreen.h"
 #include "Screens/TabBarScreen.h"
 #include "MagentaMark.h"
+#include "StoppingChild.h"
 #include "TestEnvironment.h"
 #include "Screens/Window.h"
 
@@ -278,11 +278,9 @@ class TestAwardBanner : public QObject {
   }
 
   void aMissingAwardImageStopsTheProcess() {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {"--fatal", "image"});
-    QVERIFY(child.waitForFinished(30000));
-    QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
-    QVERIFY(child.readAllStandardError().contains("required image \"no-such-award\""));
+    const StoppedChild child = runStoppingChild(QStringLiteral("image"));
+    QVERIFY2(child.stopped, child.output.constData());
+    QVERIFY2(child.output.contains(QByteArray("required image \"no-such-award\"")), child.output.constData());
   }
 };
 
