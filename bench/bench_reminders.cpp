@@ -12,6 +12,7 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -88,6 +90,7 @@ int runIdleApp(int argc, char** argv) {
 struct Usage {
   double cpuMs = -1;
   long voluntarySwitches = -1;
+  int threads = 0;
 };
 
 Usage usageOf(qint64 pid) {
@@ -103,10 +106,17 @@ Usage usageOf(qint64 pid) {
       usage.cpuMs = ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
     }
   }
-  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-  if (status.open(QIODevice::ReadOnly))
+  // Each thread counts its own switches; the process's are their sum.
+  const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+  const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  usage.threads = int(threads.size());
+  for (const QString& thread : threads) {
+    QFile status(tasks.filePath(thread + QStringLiteral("/status")));
+    if (!status.open(QIODevice::ReadOnly)) continue;
     for (const QByteArray& line : status.readAll().split('\n'))
-      if (line.startsWith("voluntary_ctxt_switches:")) usage.voluntarySwitches = line.mid(24).trimmed().toLong();
+      if (line.startsWith("voluntary_ctxt_switches:"))
+        usage.voluntarySwitches = std::max(0L, usage.voluntarySwitches) + line.mid(24).trimmed().toLong();
+  }
   return usage;
 }
 
@@ -198,7 +208,12 @@ bool measureIdle(int windowSeconds, const QString& busAddress) {
   const double appCpu = appEnd.cpuMs - appStart.cpuMs;
   const long bareSwitches = bareEnd.voluntarySwitches - bareStart.voluntarySwitches;
   const long appSwitches = appEnd.voluntarySwitches - appStart.voluntarySwitches;
-  std::printf("idle over %d s, both at once (goal: app at most %.1fx bare for both)\n", windowSeconds, kGoalRatio);
+  std::printf("idle over %d s, both at once, every thread counted (goal: app at most %.1fx bare for both)\n",
+              windowSeconds, kGoalRatio);
+  // A thread that ends inside the window takes its count with it.
+  if (bareEnd.threads != bareStart.threads || appEnd.threads != appStart.threads)
+    std::printf("threads changed during the window: bare %d to %d, app %d to %d\n", bareStart.threads,
+                bareEnd.threads, appStart.threads, appEnd.threads);
   std::printf("%-34s %10s %8s %12s %8s\n", "process", "CPU ms", "ratio", "vol. cswch", "ratio");
   std::printf("%-34s %10.0f %8.2f %12ld %8.2f\n", "bare QApplication", bareCpu, 1.0, bareSwitches, 1.0);
   std::printf("%-34s %10.0f", "Vexor --background, 5 reminders", appCpu);

@@ -6,7 +6,9 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QVariantMap>
+#include <optional>
 #include <thread>
 
 #include "Core/Bundle.h"
@@ -35,8 +37,12 @@ Application::Application() {
 
 void Application::launch(bool inBackground) {
   if (!delegate_) qFatal("Application: launch without a delegate");
-  LaunchScreen launchScreen;
-  if (!inBackground) launchScreen.showAndPaint();
+  // Started at login nothing shows, so the launch screen is not even drawn.
+  std::optional<LaunchScreen> launchScreen;
+  if (!inBackground) {
+    launchScreen.emplace();
+    launchScreen->showAndPaint();
+  }
 
   const QString main = Device::isPhone() ? QStringLiteral("Main") : QStringLiteral("iPad");
   auto* window = new Window;
@@ -47,8 +53,9 @@ void Application::launch(bool inBackground) {
   // The launch pause blocks the main thread for a second; meanwhile the font
   // database loads on a helper thread, so the first screen's text does not
   // have to wait for it afterwards. Qt guards its font database with a lock.
+  // Started at login, none of that is needed.
   std::thread warmUp;
-  if (!Clock::instance().isManual()) {
+  if (!Clock::instance().isManual() && !inBackground) {
     warmUp = std::thread([] {
       QImage image(64, 32, QImage::Format_ARGB32_Premultiplied);
       QPainter painter(&image);
@@ -64,9 +71,9 @@ void Application::launch(bool inBackground) {
   // inside the pause as well, so its first real frame finds its styles and
   // glyphs ready. Its viewDidLoad still runs when the window shows it.
   QPointer<Window> framework(window);
-  Clock::instance().duringNextSleep([framework] {
+  Clock::instance().duringNextSleep([framework, inBackground] {
     Screen* root = framework ? framework->rootScreen() : nullptr;
-    if (!root) return;
+    if (!root || inBackground) return;
     root->prepareView();
     root->resize(framework->size());
     root->ensurePolished();
@@ -91,7 +98,7 @@ void Application::launch(bool inBackground) {
     if (presence_) presence_->setTrayShown(true);
   } else {
     if (Window* shown = delegate_->window(); shown && !shown->isVisible()) shown->makeKeyAndVisible();
-    launchScreen.close();
+    launchScreen->close();
     becomeActive();
     // An entry left from an earlier run goes when nothing is pending any more.
     updateStartAtLogin();
@@ -121,6 +128,9 @@ void Application::enterBackground() {
   if (delegate_) delegate_->didEnterBackground();
   NotificationCenter::defaultCenter().post(didEnterBackgroundNotification);
   updateStartAtLogin();
+  // Hidden windows draw nothing: the cached pictures go, and with them the
+  // cache's timer that would wake the waiting app every 30 s to age them.
+  QPixmapCache::clear();
 }
 
 void Application::enterForeground() {
@@ -264,7 +274,9 @@ void Application::setIconBadgeNumber(int number) {
 
 Application::TaskId Application::beginBackgroundTask(const QString& name, std::function<void()> expirationHandler) {
   const TaskId id = nextTask_++;
-  ClockTimer* timer = Clock::instance().after(kBackgroundTimeMs, this, [this, id] {
+  // Nothing stops a desktop app when its time runs out, so the expiry is
+  // noted when the app next wakes, rather than waking a waiting app for it.
+  ClockTimer* timer = Clock::instance().afterWithoutWaking(kBackgroundTimeMs, this, [this, id] {
     auto it = tasks_.find(id);
     if (it == tasks_.end()) return;
     it->second.timer = nullptr;

@@ -1,5 +1,6 @@
 #include "Core/Clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAnimationDriver>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -88,6 +89,37 @@ ClockTimer* Clock::every(int ms, QObject* context, std::function<void()> block) 
   return schedule(std::max(1, ms), context, true, std::move(block));
 }
 
+ClockTimer* Clock::afterWithoutWaking(int ms, QObject* context, std::function<void()> block) {
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread());
+  if (manual_ || !dispatcher) return schedule(ms, context, false, std::move(block));
+  auto* timer = new ClockTimer(context ? context : this, ms, false, std::move(block));
+  timer->order_ = nextOrder_++;
+  timer->dueMs_ = realMonotonic().elapsed() + timer->intervalMs_;
+  sleepers_.append(timer);
+  if (!wakeHooked_) {
+    wakeHooked_ = true;
+    connect(dispatcher, &QAbstractEventDispatcher::awake, this, &Clock::fireOverdueSleepers);
+  }
+  return timer;
+}
+
+void Clock::fireOverdueSleepers() {
+  if (sleepers_.isEmpty()) return;
+  const qint64 now = realMonotonic().elapsed();
+  QList<ClockTimer*> due;
+  sleepers_.removeIf([&](const QPointer<ClockTimer>& t) {
+    if (!t || !t->isValid()) return true;
+    if (t->dueMs_ > now) return false;
+    due.append(t);
+    return true;
+  });
+  std::sort(due.begin(), due.end(), [](const ClockTimer* a, const ClockTimer* b) {
+    return a->dueMs_ != b->dueMs_ ? a->dueMs_ < b->dueMs_ : a->order_ < b->order_;
+  });
+  // Queued behind what woke the loop rather than run inside the dispatcher.
+  for (ClockTimer* timer : due) QMetaObject::invokeMethod(timer, &ClockTimer::fire, Qt::QueuedConnection);
+}
+
 void Clock::async(QObject* context, std::function<void()> block) { schedule(0, context, false, std::move(block)); }
 
 ClockTimer* Clock::schedule(int ms, QObject* context, bool repeats, std::function<void()> block) {
@@ -106,7 +138,10 @@ ClockTimer* Clock::schedule(int ms, QObject* context, bool repeats, std::functio
   return timer;
 }
 
-void Clock::dropTimer(ClockTimer* timer) { manualTimers_.removeAll(timer); }
+void Clock::dropTimer(ClockTimer* timer) {
+  manualTimers_.removeAll(timer);
+  sleepers_.removeAll(timer);
+}
 
 void Clock::sleep(int ms) {
   const qint64 start = realMonotonic().elapsed();

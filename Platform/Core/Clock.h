@@ -51,6 +51,11 @@ class Clock : public QObject {
   // main loop while context exists. A null context ties it to the clock.
   ClockTimer* after(int ms, QObject* context, std::function<void()> block);
   ClockTimer* every(int ms, QObject* context, std::function<void()> block);
+  // Like after(), but the main loop is never woken for it: in real time the
+  // block runs once the loop wakes for anything else after ms milliseconds.
+  // For deadlines whose passing only matters to what the app does next, so
+  // an app that waits does not wake just to note that time ran out.
+  ClockTimer* afterWithoutWaking(int ms, QObject* context, std::function<void()> block);
   // Runs block on the main loop after the current event.
   void async(QObject* context, std::function<void()> block);
 
@@ -79,6 +84,7 @@ class Clock : public QObject {
   ~Clock() override;
   ClockTimer* schedule(int ms, QObject* context, bool repeats, std::function<void()> block);
   void dropTimer(ClockTimer* timer);
+  void fireOverdueSleepers();
   friend class ClockTimer;
 
   bool manual_ = false;
@@ -86,6 +92,9 @@ class Clock : public QObject {
   qint64 manualMono_ = 0;
   quint64 nextOrder_ = 0;
   QList<QPointer<ClockTimer>> manualTimers_;
+  // Real-time timers of afterWithoutWaking(), checked when the loop wakes.
+  QList<QPointer<ClockTimer>> sleepers_;
+  bool wakeHooked_ = false;
   std::unique_ptr<ClockAnimationDriver> driver_;
   std::function<void()> sleepWork_;
 };

@@ -1,6 +1,7 @@
 // The manual clock: timers fire in due order as time is advanced, repeating
 // timers keep their rhythm, timers die with their context, and Qt
 // animations follow the same time.
+#include <QAbstractEventDispatcher>
 #include <QtTest>
 
 #include "Core/Clock.h"
@@ -80,6 +81,32 @@ class TestClock : public QObject {
     QCOMPARE(start.msecsTo(clock.now()), 1000);
     clock.runPending();
     QVERIFY(fired);
+  }
+
+  void aDeadlineNeverWakesTheLoopAndRunsAtItsNextWake() {
+    Clock& clock = Clock::instance();
+    // Manual time: due like any timer.
+    bool manualFired = false;
+    clock.afterWithoutWaking(30'000, nullptr, [&] { manualFired = true; });
+    clock.advance(29'999);
+    QVERIFY(!manualFired);
+    clock.advance(1);
+    QVERIFY(manualFired);
+
+    // Real time: nothing is set to wake the loop; what wakes it for another
+    // reason runs every deadline that has passed, and only those.
+    clock.useRealTime();
+    QObject context;
+    QStringList fired;
+    ClockTimer* due = clock.afterWithoutWaking(0, &context, [&] { fired << "due"; });
+    ClockTimer* dropped = clock.afterWithoutWaking(0, &context, [&] { fired << "dropped"; });
+    clock.afterWithoutWaking(3'600'000, &context, [&] { fired << "in an hour"; });
+    QVERIFY(due->findChildren<QTimer*>().isEmpty());
+    QVERIFY(QAbstractEventDispatcher::instance()->registeredTimers(due).isEmpty());
+    dropped->invalidate();
+    QCoreApplication::postEvent(&context, new QEvent(QEvent::User));
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    QCOMPARE(fired, QStringList{"due"});
   }
 
   void animationsFollowTheClock_data() {
