@@ -20,6 +20,7 @@
 #include <functional>
 #include <limits>
 
+#include "Core/FileManager.h"
 #include "DailyTools/ToDo.h"
 
 namespace {
@@ -83,9 +84,12 @@ int main(int argc, char** argv) {
   qputenv("XDG_DATA_HOME", data.path().toUtf8());
 
   const QList<int> sizes = quick ? QList<int>{200} : QList<int>{1000, 10000, 100000};
-  std::printf("load: our load vs plist_from_bin + plist_free; save: our save vs plist_to_bin\n");
-  std::printf("%8s %10s %10s %6s %10s %12s %6s %12s %12s %7s\n", "items", "load ms", "plist ms", "ratio", "save ms",
-              "plist ms", "ratio", "load us/item", "save us/item", "file KB");
+  std::printf(
+      "load: our load vs plist_from_bin + plist_free; save: our save vs plist_to_bin, and vs plist_to_bin followed by "
+      "the same durable write\n");
+  std::printf("%8s %10s %10s %6s %10s %12s %6s %10s %10s %6s %12s %12s %7s\n", "items", "load ms", "plist ms", "ratio",
+              "save ms", "plist ms", "ratio", "save ms", "+write ms", "ratio", "load us/item", "save us/item",
+              "file KB");
   for (int count : sizes) {
     // Many runs where one is quick, so that the best of them is near the
     // undisturbed cost; few where libplist's serialisation alone takes seconds.
@@ -109,8 +113,26 @@ int main(int argc, char** argv) {
           if (!out) qFatal("bench_todo_file: libplist cannot serialise the file");
           plist_to_bin_free(out);
         });
-    plist_free(tree);
     if (fileBytes() != bytes) qFatal("bench_todo_file: saving the same list twice gave different files");
+
+    // Our save ends in a durable write (written, synced to the disk,
+    // renamed over the old file); libplist's serialisation writes nothing.
+    // The same write after libplist's serialisation shows what is ours.
+    const QString path = *ToDo::toDoItemsFileURL();
+    const auto [saveAgainMs, serialiseAndWriteMs] = bestMs(
+        saveRuns, [&] { ToDo::saveToDoItems(items); },
+        [&] {
+          char* out = nullptr;
+          uint32_t length = 0;
+          plist_to_bin(tree, &out, &length);
+          if (!out) qFatal("bench_todo_file: libplist cannot serialise the file");
+          Error error;
+          if (!FileManager::writeFileAtomically(path, QByteArray::fromRawData(out, qsizetype(length)), &error))
+            qFatal("bench_todo_file: the file cannot be written: %s", qPrintable(error.description()));
+          plist_to_bin_free(out);
+        });
+    plist_free(tree);
+    ToDo::saveToDoItems(items);  // our file again, for the load
 
     qsizetype loaded = 0;
     const auto [loadMs, parseMs] = bestMs(
@@ -129,8 +151,9 @@ int main(int argc, char** argv) {
         });
     if (loaded != count) qFatal("bench_todo_file: loaded %lld of %d items", qlonglong(loaded), count);
 
-    std::printf("%8d %10.2f %10.2f %6.2f %10.2f %12.2f %6.2f %12.3f %12.3f %7lld\n", count, loadMs, parseMs,
-                loadMs / parseMs, saveMs, serialiseMs, saveMs / serialiseMs, 1000.0 * loadMs / count,
+    std::printf("%8d %10.2f %10.2f %6.2f %10.2f %12.2f %6.2f %10.2f %10.2f %6.2f %12.3f %12.3f %7lld\n", count,
+                loadMs, parseMs, loadMs / parseMs, saveMs, serialiseMs, saveMs / serialiseMs, saveAgainMs,
+                serialiseAndWriteMs, saveAgainMs / serialiseAndWriteMs, 1000.0 * loadMs / count,
                 1000.0 * saveMs / count, qlonglong(bytes.size() / 1024));
     std::fflush(stdout);
   }
