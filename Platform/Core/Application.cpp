@@ -73,15 +73,7 @@ void Application::launch(bool inBackground) {
   QPointer<Window> framework(window);
   Clock::instance().duringNextSleep([framework, inBackground] {
     Screen* root = framework ? framework->rootScreen() : nullptr;
-    if (!root || inBackground) return;
-    root->prepareView();
-    root->resize(framework->size());
-    root->ensurePolished();
-    // In strips, so the scratch image stays small.
-    constexpr int kStrip = 96;
-    QImage scratch(root->width(), kStrip, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < root->height(); y += kStrip)
-      root->render(&scratch, QPoint(), QRegion(0, y, root->width(), kStrip));
+    if (root && !inBackground) root->prerender(framework->size());
   });
   delegate_->didFinishLaunching();
   Clock::instance().duringNextSleep({});

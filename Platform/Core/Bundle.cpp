@@ -1,15 +1,20 @@
 #include "Core/Bundle.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPalette>
 #include <QSvgRenderer>
+#include <QThread>
 #include <QTranslator>
+#include <algorithm>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -99,6 +104,33 @@ QString Bundle::requiredImagePath(const QString& name) {
   return path;
 }
 
+namespace {
+// Parsed pictures, so that drawing one again (another tile, another size)
+// neither reads nor parses its file again. Bounded by the size of the
+// files; used on the main thread only, where the widgets draw.
+constexpr qsizetype kParsedPictureBytes = 4 * 1024 * 1024;
+
+QCache<QString, QSvgRenderer>& parsedPictures() {
+  static QCache<QString, QSvgRenderer> cache(kParsedPictureBytes);
+  return cache;
+}
+
+bool onMainThread() { return qApp && QThread::currentThread() == qApp->thread(); }
+
+// The cached parse of path, parsed now if need be; null when it cannot be
+// kept (off the main thread, or bigger than the whole cache).
+QSvgRenderer* parsedPicture(const QString& path) {
+  if (!onMainThread()) return nullptr;
+  QCache<QString, QSvgRenderer>& cache = parsedPictures();
+  if (QSvgRenderer* renderer = cache.object(path)) return renderer;
+  const qsizetype cost = std::max<qsizetype>(1, QFileInfo(path).size());
+  if (cost > cache.maxCost()) return nullptr;
+  auto* renderer = new QSvgRenderer(path);
+  cache.insert(path, renderer, cost);
+  return renderer;
+}
+}  // namespace
+
 QPixmap Bundle::image(const QString& name, const QSize& size) {
   const QString path = imagePath(name);
   if (path.isEmpty() || size.isEmpty()) return {};
@@ -106,11 +138,21 @@ QPixmap Bundle::image(const QString& name, const QSize& size) {
   QPixmap pixmap(size * ratio);
   pixmap.setDevicePixelRatio(ratio);
   pixmap.fill(Qt::transparent);
-  QSvgRenderer renderer(path);
+  std::unique_ptr<QSvgRenderer> own;
+  QSvgRenderer* renderer = parsedPicture(path);
+  if (!renderer) {
+    own = std::make_unique<QSvgRenderer>(path);
+    renderer = own.get();
+  }
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
-  renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
   return pixmap;
+}
+
+void Bundle::preloadImages(const QStringList& names) {
+  for (const QString& name : names)
+    if (const QString path = imagePath(name); !path.isEmpty()) parsedPicture(path);
 }
 
 QIcon Bundle::icon(const QString& name) {

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <optional>
 
@@ -31,6 +32,8 @@ class Bundle {
   static QString imagePath(const QString& name);  // resource path, empty when missing
   // The picture rendered at size (device pixels follow the screen's ratio).
   static QPixmap image(const QString& name, const QSize& size);
+  // Reads and parses these pictures now, so drawing them later is quicker.
+  static void preloadImages(const QStringList& names);
   static QIcon icon(const QString& name);
   // For pictures the app cannot run without: a missing one stops the process.
   static QString requiredImagePath(const QString& name);

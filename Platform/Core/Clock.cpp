@@ -145,7 +145,7 @@ void Clock::dropTimer(ClockTimer* timer) {
 
 void Clock::sleep(int ms) {
   const qint64 start = realMonotonic().elapsed();
-  if (auto work = std::exchange(sleepWork_, {})) work();
+  for (const auto& work : std::exchange(sleepWork_, {})) work();
   if (manual_) {
     manualNow_ = manualNow_.addMSecs(ms);
     manualMono_ += ms;

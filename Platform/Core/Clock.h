@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAbstractAnimation;
 class ClockAnimationDriver;
@@ -62,7 +63,14 @@ class Clock : public QObject {
   // Blocks the main thread; nothing scheduled runs meanwhile, but the work
   // handed to duringNextSleep() runs first, inside the same span of time.
   void sleep(int ms);
-  void duringNextSleep(std::function<void()> work) { sleepWork_ = std::move(work); }
+  // Work handed over several times runs in the order it came; an empty
+  // function drops what has not run.
+  void duringNextSleep(std::function<void()> work) {
+    if (work)
+      sleepWork_.push_back(std::move(work));
+    else
+      sleepWork_.clear();
+  }
 
   // Animates from 0 to 1 over ms milliseconds, calling step with the
   // progress, then done. The animation follows this clock and stops with
@@ -96,5 +104,5 @@ class Clock : public QObject {
   QList<QPointer<ClockTimer>> sleepers_;
   bool wakeHooked_ = false;
   std::unique_ptr<ClockAnimationDriver> driver_;
-  std::function<void()> sleepWork_;
+  std::vector<std::function<void()>> sleepWork_;
 };

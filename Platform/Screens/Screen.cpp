@@ -1,6 +1,7 @@
 #include "Screens/Screen.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -25,6 +26,17 @@ void Screen::prepareView() {
   loadView();
   prepared_ = true;
   loading_ = false;
+}
+
+void Screen::prerender(const QSize& size) {
+  prepareView();
+  for (Screen* child : appearanceChildren()) child->prepareView();
+  resize(size);
+  ensurePolished();
+  // In strips, so the scratch image stays small.
+  constexpr int kStrip = 96;
+  QImage scratch(width(), kStrip, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < height(); y += kStrip) render(&scratch, QPoint(), QRegion(0, y, width(), kStrip));
 }
 
 void Screen::loadViewIfNeeded() {

@@ -27,6 +27,10 @@ class Screen : public QWidget {
   // still comes with the first loadViewIfNeeded(). The launch uses this to
   // build the first screen during its pause.
   void prepareView();
+  // Builds the view and those of the children that appear with it (without
+  // viewDidLoad), lays it out at size and draws it once off screen, so the
+  // first real frame finds its styles, glyphs and layouts ready.
+  void prerender(const QSize& size);
 
   // Presents screen over this one (it takes ownership); cross-dissolves
   // when animated and the screen asks for it.

@@ -103,6 +103,8 @@ class EscapeFilter : public QObject {
 
 }  // namespace
 
+QStringList Progress::awardPictureNames() { return awardNames(""); }
+
 Progress::Progress(QWidget* parent)
     : Screen(parent),
       originalWeight(AppHandler::shared().Weight),

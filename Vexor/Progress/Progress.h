@@ -87,6 +87,8 @@ class Progress : public Screen,
   // The shortest decimal text that reads back as value, always with a point
   // ("80.0", "77.55").
   static QString shortestDecimalText(double value);
+  // The pictures of the award grid's tiles, in item order.
+  static QStringList awardPictureNames();
 
   std::optional<double> originalWeight;
   std::optional<double> currentWeight;

@@ -3,12 +3,15 @@
 #include <QCoreApplication>
 
 #include "AppHandler.h"
+#include "Core/Bundle.h"
 #include "Core/Clock.h"
 #include "Core/Console.h"
 #include "Core/Device.h"
 #include "Core/NotificationCenter.h"
 #include "NotificationNames.h"
 #include "OpenHomeScreen.h"
+#include "Progress.h"
+#include "Screens/TabBarScreen.h"
 #include "Screens/WindowGeometry.h"
 
 AppDelegate::AppDelegate() {
@@ -44,11 +47,26 @@ bool AppDelegate::didFinishLaunching() {
   // launch has shown its first screen.
   if (const auto item = QuickActions::fromArguments(launchArguments))
     Clock::instance().async(&lifetime_, [this, item = *item] { performActionForShortcutItem(item); });
+  // A stored plan opens the home tab bar after the pause: it is built and
+  // drawn once off screen during the pause, and the award pictures of its
+  // progress tab read and parsed, so the first frame after the pause does
+  // not wait for them. The first window's screen never shows then, so the
+  // launch's warm-up of it is dropped.
+  std::unique_ptr<TabBarScreen> home;
+  if (AppHandler::shared().MealPlanCreated) {
+    const QSize size = window_ ? window_->size() : QSize();
+    Clock::instance().duringNextSleep({});
+    Clock::instance().duringNextSleep([&home, size] {
+      home.reset(makeHomeScreen(kLaunchTab));
+      if (!size.isEmpty()) home->prerender(size);
+      Bundle::preloadImages(Progress::awardPictureNames());
+    });
+  }
   // The launch screen stays up for the pause.
   Clock::instance().sleep(kLaunchPauseMs);
   AppHandler& state = AppHandler::shared();
   if (!state.MealPlanCreated) return true;
-  openHomeScreen(2);
+  openHomeScreen(kLaunchTab, home.release());
   return true;
 }
 

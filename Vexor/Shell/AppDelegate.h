@@ -18,6 +18,8 @@
 class AppDelegate : public ApplicationDelegate, public UserNotificationCenterDelegate {
  public:
   static constexpr int kLaunchPauseMs = 1000;
+  // The home tab bar's tab after a launch with a stored plan.
+  static constexpr int kLaunchTab = 2;
 
   AppDelegate();
   ~AppDelegate() override;

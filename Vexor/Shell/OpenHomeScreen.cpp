@@ -17,8 +17,8 @@ TabBarScreen* makeHomeScreen(int tab) {
   return home;
 }
 
-void openHomeScreen(int tab) {
-  TabBarScreen* home = makeHomeScreen(tab);
+void openHomeScreen(int tab, TabBarScreen* prepared) {
+  TabBarScreen* home = prepared ? prepared : makeHomeScreen(tab);
   auto* window = new Window;
   AppDelegate::shared().setWindow(window);
   window->setRootScreen(home);

@@ -11,7 +11,8 @@ int mealCalendarTab();
 // A new "homeVC" from the storyboard of the device's idiom, at tab, with the
 // cross-dissolve and over-full-screen styles set.
 TabBarScreen* makeHomeScreen(int tab);
-// Shows it in a new window in place of the app's current one.
-void openHomeScreen(int tab);
+// Shows it in a new window in place of the app's current one; prepared, when
+// given, is the one to show (made by makeHomeScreen at that tab).
+void openHomeScreen(int tab, TabBarScreen* prepared = nullptr);
 // Has presenter present it over itself, animated; presenter stays beneath.
 void openHomeScreen(int tab, Screen* presenter);

@@ -95,6 +95,11 @@ class TestAppDelegate : public QObject {
     QCOMPARE(delegate->window()->size(), Device::screenSize());
     QVERIFY(delegate->window()->isVisible());
     QCOMPARE(posts, fourPosts);
+    // The one built during the launch pause is the one shown; none is left over.
+    int homes = 0;
+    for (QWidget* widget : QApplication::allWidgets()) homes += qobject_cast<TabBarScreen*>(widget) ? 1 : 0;
+    QCOMPARE(homes, 1);
+    QVERIFY(home->selectedScreen()->isViewLoaded());
   }
 
   void backgroundExpiryThenActive() {
