@@ -68,6 +68,16 @@ ToDoItemList makeList(int count) {
   return items;
 }
 
+// libplist's serialisation of tree, handed to use (when given) before it is freed.
+void serialise(plist_t tree, const std::function<void(const QByteArray&)>& use) {
+  char* out = nullptr;
+  uint32_t length = 0;
+  plist_to_bin(tree, &out, &length);
+  if (!out) qFatal("bench_todo_file: libplist cannot serialise the file");
+  if (use) use(QByteArray::fromRawData(out, qsizetype(length)));
+  plist_to_bin_free(out);
+}
+
 QByteArray fileBytes() {
   QFile file(*ToDo::toDoItemsFileURL());
   if (!file.open(QIODevice::ReadOnly)) qFatal("bench_todo_file: the saved file cannot be read");
@@ -106,13 +116,7 @@ int main(int argc, char** argv) {
 
     const auto [saveMs, serialiseMs] = bestMs(
         saveRuns, [&] { ToDo::saveToDoItems(items); },
-        [&] {
-          char* out = nullptr;
-          uint32_t length = 0;
-          plist_to_bin(tree, &out, &length);
-          if (!out) qFatal("bench_todo_file: libplist cannot serialise the file");
-          plist_to_bin_free(out);
-        });
+        [&] { serialise(tree, {}); });
     if (fileBytes() != bytes) qFatal("bench_todo_file: saving the same list twice gave different files");
 
     // Our save ends in a durable write (written, synced to the disk,
@@ -122,14 +126,11 @@ int main(int argc, char** argv) {
     const auto [saveAgainMs, serialiseAndWriteMs] = bestMs(
         saveRuns, [&] { ToDo::saveToDoItems(items); },
         [&] {
-          char* out = nullptr;
-          uint32_t length = 0;
-          plist_to_bin(tree, &out, &length);
-          if (!out) qFatal("bench_todo_file: libplist cannot serialise the file");
-          Error error;
-          if (!FileManager::writeFileAtomically(path, QByteArray::fromRawData(out, qsizetype(length)), &error))
-            qFatal("bench_todo_file: the file cannot be written: %s", qPrintable(error.description()));
-          plist_to_bin_free(out);
+          serialise(tree, [&](const QByteArray& out) {
+            Error error;
+            if (!FileManager::writeFileAtomically(path, out, &error))
+              qFatal("bench_todo_file: the file cannot be written: %s", qPrintable(error.description()));
+          });
         });
     plist_free(tree);
     ToDo::saveToDoItems(items);  // our file again, for the load
