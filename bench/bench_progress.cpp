@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     window.setRootScreen(nullptr);
     settle();
     QPixmapCache::clear();
+    Bundle::dropParsedImages();
     timer.start();
     auto* screen = new Progress;
     window.setRootScreen(screen);
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     const int side = std::min(pictureSize.width(), pictureSize.height());
 
     QPixmapCache::clear();
+    Bundle::dropParsedImages();
     timer.start();
     auto* model = new QStandardItemModel;
     for (const char* name : kAwardImages)

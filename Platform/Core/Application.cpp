@@ -123,6 +123,7 @@ void Application::enterBackground() {
   // Hidden windows draw nothing: the cached pictures go, and with them the
   // cache's timer that would wake the waiting app every 30 s to age them.
   QPixmapCache::clear();
+  Bundle::dropParsedImages();
 }
 
 void Application::enterForeground() {

@@ -150,6 +150,10 @@ QPixmap Bundle::image(const QString& name, const QSize& size) {
   return pixmap;
 }
 
+void Bundle::dropParsedImages() {
+  if (onMainThread()) parsedPictures().clear();
+}
+
 void Bundle::preloadImages(const QStringList& names) {
   for (const QString& name : names)
     if (const QString path = imagePath(name); !path.isEmpty()) parsedPicture(path);

@@ -34,6 +34,8 @@ class Bundle {
   static QPixmap image(const QString& name, const QSize& size);
   // Reads and parses these pictures now, so drawing them later is quicker.
   static void preloadImages(const QStringList& names);
+  // Forgets the parsed pictures kept for drawing.
+  static void dropParsedImages();
   static QIcon icon(const QString& name);
   // For pictures the app cannot run without: a missing one stops the process.
   static QString requiredImagePath(const QString& name);
