@@ -212,8 +212,8 @@ bool measureIdle(int windowSeconds, const QString& busAddress) {
               windowSeconds, kGoalRatio);
   // A thread that ends inside the window takes its count with it.
   if (bareEnd.threads != bareStart.threads || appEnd.threads != appStart.threads)
-    std::printf("threads changed during the window: bare %d to %d, app %d to %d\n", bareStart.threads,
-                bareEnd.threads, appStart.threads, appEnd.threads);
+    std::printf("threads changed during the window: bare %d to %d, app %d to %d\n", bareStart.threads, bareEnd.threads,
+                appStart.threads, appEnd.threads);
   std::printf("%-34s %10s %8s %12s %8s\n", "process", "CPU ms", "ratio", "vol. cswch", "ratio");
   std::printf("%-34s %10.0f %8.2f %12ld %8.2f\n", "bare QApplication", bareCpu, 1.0, bareSwitches, 1.0);
   std::printf("%-34s %10.0f", "Vexor --background, 5 reminders", appCpu);

@@ -115,8 +115,7 @@ int main(int argc, char** argv) {
     if (!tree) qFatal("bench_todo_file: libplist cannot parse the file");
 
     const auto [saveMs, serialiseMs] = bestMs(
-        saveRuns, [&] { ToDo::saveToDoItems(items); },
-        [&] { serialise(tree, {}); });
+        saveRuns, [&] { ToDo::saveToDoItems(items); }, [&] { serialise(tree, {}); });
     if (fileBytes() != bytes) qFatal("bench_todo_file: saving the same list twice gave different files");
 
     // Our save ends in a durable write (written, synced to the disk,
@@ -152,10 +151,10 @@ int main(int argc, char** argv) {
         });
     if (loaded != count) qFatal("bench_todo_file: loaded %lld of %d items", qlonglong(loaded), count);
 
-    std::printf("%8d %10.2f %10.2f %6.2f %10.2f %12.2f %6.2f %10.2f %10.2f %6.2f %12.3f %12.3f %7lld\n", count,
-                loadMs, parseMs, loadMs / parseMs, saveMs, serialiseMs, saveMs / serialiseMs, saveAgainMs,
-                serialiseAndWriteMs, saveAgainMs / serialiseAndWriteMs, 1000.0 * loadMs / count,
-                1000.0 * saveMs / count, qlonglong(bytes.size() / 1024));
+    std::printf("%8d %10.2f %10.2f %6.2f %10.2f %12.2f %6.2f %10.2f %10.2f %6.2f %12.3f %12.3f %7lld\n", count, loadMs,
+                parseMs, loadMs / parseMs, saveMs, serialiseMs, saveMs / serialiseMs, saveAgainMs, serialiseAndWriteMs,
+                saveAgainMs / serialiseAndWriteMs, 1000.0 * loadMs / count, 1000.0 * saveMs / count,
+                qlonglong(bytes.size() / 1024));
     std::fflush(stdout);
   }
   return 0;

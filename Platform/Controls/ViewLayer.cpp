@@ -67,6 +67,30 @@ class ViewLayerEffect : public QGraphicsEffect {
     const ViewLayer& l = *layer_;
     const qreal blur = l.shadowRadius_ * 2;
     const int pad = int(std::ceil(blur)) + 2;
+    // A filled, clipped layer's shape is its outline whatever it shows, so
+    // its shadow outlives changes of content; otherwise it follows the
+    // source's pixels, whose cache key changes whenever they do.
+    const bool outlineOnly = l.background_.alpha() > 0 && l.masksToBounds_;
+    Shadow key{QImage(),
+               outlineOnly ? 0 : source.cacheKey(),
+               rect.size(),
+               ratio,
+               blur,
+               l.shadowColor_.rgba(),
+               outline.translated(-rect.topLeft())};
+    if (shadow_.image.isNull() || !shadow_.sameAs(key)) {
+      key.image = blurredShape(source, rect, outline, ratio, blur, pad);
+      shadow_ = std::move(key);
+    }
+    painter->save();
+    painter->setOpacity(painter->opacity() * std::clamp(double(l.shadowOpacity_), 0.0, 1.0));
+    painter->drawImage(rect.topLeft() + l.shadowOffset_ - QPointF(pad, pad), shadow_.image);
+    painter->restore();
+  }
+
+  QImage blurredShape(const QPixmap& source, const QRectF& rect, const QPainterPath& outline, qreal ratio, qreal blur,
+                      int pad) const {
+    const ViewLayer& l = *layer_;
     QImage shape(QSize(int(rect.width()) + 2 * pad, int(rect.height()) + 2 * pad) * ratio,
                  QImage::Format_ARGB32_Premultiplied);
     shape.setDevicePixelRatio(ratio);
@@ -82,14 +106,27 @@ class ViewLayerEffect : public QGraphicsEffect {
       p.drawPixmap(rect.topLeft(), source);
       p.end();
     }
-    const QImage blurred = shadowImage(shape, blur, l.shadowColor_);
-    painter->save();
-    painter->setOpacity(painter->opacity() * std::clamp(double(l.shadowOpacity_), 0.0, 1.0));
-    painter->drawImage(rect.topLeft() + l.shadowOffset_ - QPointF(pad, pad), blurred);
-    painter->restore();
+    return shadowImage(shape, blur, l.shadowColor_);
   }
 
+  // The last shadow drawn and what it was made from: an effect draws on
+  // every paint of its widget, and the blur is the costly part.
+  struct Shadow {
+    QImage image;
+    qint64 sourceKey = 0;  // 0 when the shape is the outline alone
+    QSizeF size;
+    qreal ratio = 0;
+    qreal blur = -1;
+    QRgb color = 0;
+    QPainterPath outline;  // from the source's top left
+    bool sameAs(const Shadow& other) const {
+      return sourceKey == other.sourceKey && size == other.size && ratio == other.ratio && blur == other.blur &&
+             color == other.color && outline == other.outline;
+    }
+  };
+
   ViewLayer* layer_;
+  Shadow shadow_;
 };
 
 ViewLayer::ViewLayer(QWidget* widget) : QObject(widget), widget_(widget) {

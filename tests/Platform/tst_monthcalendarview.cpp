@@ -10,8 +10,8 @@
 #include "Calendar/CalendarDayMark.h"
 #include "Calendar/CalendarDelegate.h"
 #include "Calendar/CalendarMonthHeader.h"
-#include "Core/Clock.h"
 #include "Calendar/MonthCalendarView.h"
+#include "Core/Clock.h"
 #include "StoppingChild.h"
 #include "TestEnvironment.h"
 

@@ -3,13 +3,13 @@
 // the programming errors that stop the process.
 #include <QtTest>
 
+#include "MagentaMark.h"
 #include "Screens/AlertController.h"
 #include "Screens/Storyboard.h"
 #include "Screens/TabBarScreen.h"
-#include "MagentaMark.h"
+#include "Screens/Window.h"
 #include "StoppingChild.h"
 #include "TestEnvironment.h"
-#include "Screens/Window.h"
 
 namespace {
 QStringList journal;

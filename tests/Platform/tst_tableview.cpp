@@ -11,13 +11,13 @@
 #include <QtTest>
 
 #include "Core/Clock.h"
+#include "StoppingChild.h"
 #include "Table/SwipeAction.h"
 #include "Table/TableView.h"
 #include "Table/TableViewCell.h"
 #include "Table/TableViewCellLabel.h"
 #include "Table/TableViewDataSource.h"
 #include "Table/TableViewDelegate.h"
-#include "StoppingChild.h"
 #include "TestEnvironment.h"
 
 namespace {

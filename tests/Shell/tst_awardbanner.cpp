@@ -9,16 +9,16 @@
 #include "AwardBannerDelegate.h"
 #include "Banners/BannerPresenter.h"
 #include "Banners/BannerQueue.h"
+#include "Banners/FloatingBanner.h"
 #include "Core/Bundle.h"
 #include "Core/Console.h"
 #include "CustomBannerColors.h"
-#include "Banners/FloatingBanner.h"
+#include "MagentaMark.h"
 #include "OpenHomeScreen.h"
 #include "Screens/TabBarScreen.h"
-#include "MagentaMark.h"
+#include "Screens/Window.h"
 #include "StoppingChild.h"
 #include "TestEnvironment.h"
-#include "Screens/Window.h"
 
 Q_DECLARE_METATYPE(AwardTapAction)
 

@@ -1,12 +1,13 @@
 // The styling views as an interface file uses them: properties set by name
 // change the widget's layer or frame; unset properties change nothing.
+#include <QPainter>
 #include <QtTest>
 
 #include "ButtonStyle.h"
+#include "Controls/ViewLayer.h"
 #include "DesignableView.h"
 #include "SegControlHeight.h"
 #include "TextFieldHeight.h"
-#include "Controls/ViewLayer.h"
 
 class TestStylingViews : public QObject {
   Q_OBJECT
@@ -68,6 +69,54 @@ class TestStylingViews : public QObject {
     ViewLayer::of(&view)->setShadowOpacity(1.0f);
     QCOMPARE(view.shadowRadius(), 4.0);
     QCOMPARE(view.shadowOpacity(), 1.0f);
+  }
+
+  // A shadow is kept between paints, yet follows its colour and, unless the
+  // layer is a filled and clipped shape, the pixels it is cast by.
+  void shadowFollowsWhatCastsIt_data() {
+    QTest::addColumn<bool>("filled");
+    QTest::newRow("cast by the content") << false;
+    QTest::newRow("cast by the filled outline") << true;
+  }
+
+  void shadowFollowsWhatCastsIt() {
+    QFETCH(bool, filled);
+    struct Half : QWidget {
+      bool whole = false;
+      void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(whole ? rect() : QRect(0, 0, width() / 2, height()), Qt::black);
+      }
+    };
+    QWidget host;
+    host.resize(160, 160);
+    host.setAutoFillBackground(true);
+    host.setPalette(QPalette(Qt::white));
+    auto* caster = new Half;
+    caster->setParent(&host);
+    caster->setGeometry(60, 20, 40, 40);
+    ViewLayer* layer = ViewLayer::of(caster);
+    if (filled) {
+      layer->setBackgroundColor(Qt::gray);
+      layer->setMasksToBounds(true);
+    }
+    layer->setShadowOpacity(1.0f);
+    layer->setShadowRadius(1);
+    layer->setShadowOffset(QPointF(0, 60));
+    layer->setShadowColor(Qt::red);
+    // Below the caster, under its left and right halves.
+    const QPoint left(70, 100), right(90, 100);
+    auto colourAt = [&](QPoint at) { return host.grab().toImage().pixelColor(at); };
+    auto isShade = [](QColor c, QColor of) {
+      return qAbs(c.red() - of.red()) < 60 && qAbs(c.blue() - of.blue()) < 60 && c.green() < 90;
+    };
+
+    QVERIFY(isShade(colourAt(left), Qt::red));
+    QCOMPARE(isShade(colourAt(right), Qt::red), filled);
+    layer->setShadowColor(Qt::blue);
+    QVERIFY(isShade(colourAt(left), Qt::blue));
+    caster->whole = true;
+    caster->update();
+    QVERIFY(isShade(colourAt(right), Qt::blue));
   }
 
   void heightGrowsAboutTheCentre_data() {
