@@ -113,34 +113,50 @@ std::optional<QDateTime> SettingsStore::date(const QString& key) const {
 
 void SettingsStore::set(const QString& key, const QVariant& value) {
   if (!value.isValid() || value.isNull()) {
-    settings_->remove(key);
+    remove(key);
     return;
   }
   if (value.typeId() == QMetaType::QDateTime) {
-    settings_->setValue(key, value.toDateTime().toUTC());
+    write(key, value.toDateTime().toUTC());
     return;
   }
+  write(key, value);
+}
+
+void SettingsStore::write(const QString& key, const QVariant& value) {
+  // Storing what the key already holds (same type, same value) changes
+  // nothing, and so leaves the next synchronize() nothing to write.
+  const QVariant held = settings_->value(key);
+  if (held.isValid() && held.typeId() == value.typeId() && held == value) return;
   settings_->setValue(key, value);
 }
 
 void SettingsStore::setString(const QString& key, const std::optional<QString>& value) {
-  if (value) settings_->setValue(key, *value);
-  else settings_->remove(key);
+  if (value)
+    write(key, *value);
+  else
+    remove(key);
 }
 
 void SettingsStore::setDouble(const QString& key, const std::optional<double>& value) {
-  if (value) settings_->setValue(key, *value);
-  else settings_->remove(key);
+  if (value)
+    write(key, *value);
+  else
+    remove(key);
 }
 
-void SettingsStore::setInteger(const QString& key, qint64 value) { settings_->setValue(key, value); }
+void SettingsStore::setInteger(const QString& key, qint64 value) { write(key, value); }
 
 void SettingsStore::setDate(const QString& key, const std::optional<QDateTime>& value) {
-  if (value && value->isValid()) settings_->setValue(key, value->toUTC());
-  else settings_->remove(key);
+  if (value && value->isValid())
+    write(key, value->toUTC());
+  else
+    remove(key);
 }
 
-void SettingsStore::remove(const QString& key) { settings_->remove(key); }
+void SettingsStore::remove(const QString& key) {
+  if (settings_->contains(key)) settings_->remove(key);
+}
 
 bool SettingsStore::synchronize() {
   settings_->sync();

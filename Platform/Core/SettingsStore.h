@@ -60,6 +60,7 @@ class SettingsStore {
 
  private:
   explicit SettingsStore(const QString& domain);
+  void write(const QString& key, const QVariant& value);
   QString domain_;
   std::unique_ptr<QSettings> settings_;
 };

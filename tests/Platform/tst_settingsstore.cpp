@@ -1,9 +1,11 @@
 // The settings store: typed reads as the app relies on them, what the next
 // process reads back, removal, and a write interrupted by a kill.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QProcess>
 #include <QSettings>
 #include <QtTest>
-#include <unistd.h>
 
 #include "Core/Clock.h"
 #include "Core/SettingsStore.h"
@@ -96,6 +98,43 @@ class TestSettingsStore : public QObject {
     s.synchronize();
     SettingsStore& next = reopened();
     QVERIFY(next.keys().isEmpty());
+  }
+
+  // Each write replaces the file (a new inode); storing what a key already
+  // holds, or removing a key that is not there, leaves it alone.
+  void onlyChangesRewriteTheFile_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("rewrites");
+    QTest::newRow("same text") << "same text" << false;
+    QTest::newRow("same number") << "same number" << false;
+    QTest::newRow("missing key removed") << "remove missing" << false;
+    QTest::newRow("other text") << "other text" << true;
+    QTest::newRow("number stored as text") << "number as text" << true;
+    QTest::newRow("key removed") << "remove" << true;
+  }
+
+  void onlyChangesRewriteTheFile() {
+    QFETCH(QString, change);
+    QFETCH(bool, rewrites);
+    SettingsStore& s = SettingsStore::standard();
+    s.setString("Plan", QStringLiteral("Yes"));
+    s.setInteger("Count", 5);
+    QVERIFY(s.synchronize());
+    auto inode = [&] {
+      struct stat st {};
+      return ::stat(QFile::encodeName(s.filePath()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    QVERIFY(before != 0);
+    if (change == "same text") s.setString("Plan", QStringLiteral("Yes"));
+    if (change == "same number") s.setInteger("Count", 5);
+    if (change == "remove missing") s.remove("Absent");
+    if (change == "other text") s.setString("Plan", QStringLiteral("No"));
+    if (change == "number as text") s.setString("Count", QStringLiteral("5"));
+    if (change == "remove") s.remove("Plan");
+    QVERIFY(s.synchronize());
+    QCOMPARE(inode() != before, rewrites);
+    QCOMPARE(reopened().string("Plan").has_value(), change != "remove");
   }
 
   void suitesAreSeparateDomains() {
