@@ -83,10 +83,26 @@ int main(int argc, char** argv) {
     }
   };
   auto accept = [&] { screen.acceptButton(nullptr); };
+  // The store leaves a key alone when it already holds the value, as a
+  // second accept of the same plan would find. Before each round, untimed,
+  // both sides get other values in every key, so every write of the round
+  // is a change.
+  QStringList allKeys{QStringLiteral("BodyWeight"), QStringLiteral("CurrentBodyWeight"), QStringLiteral("ZeroDate")};
+  allKeys += dayKeys;
+  auto scramble = [&](int round) {
+    const QString other = QStringLiteral("earlier %1").arg(round);
+    for (const QString& key : allKeys) {
+      SettingsStore::standard().setString(key, other);
+      plain.setValue(key, other);
+    }
+    SettingsStore::standard().synchronize();
+    plain.sync();
+  };
 
   plainWrites();  // warm-up of the plain side as well
   std::vector<double> ours, theirs;
   for (int i = 0; i < rounds; ++i) {
+    scramble(i);
     // Alternate which side goes first, so neither always follows the other.
     if (i % 2 == 0) {
       ours.push_back(timeMs(accept));
