@@ -27,6 +27,7 @@
 
 #include "AppDelegate.h"
 #include "Core/Application.h"
+#include "Core/SettingsStore.h"
 #include "Desktop/DesktopNotifier.h"
 #include "Desktop/NotificationStore.h"
 #include "Desktop/UserNotificationCenter.h"
@@ -58,8 +59,9 @@ int runBare(int argc, char** argv) {
   return QApplication::exec();
 }
 
-// The app as started at login: permission given, five meals pending hours
-// from now (so none fires while measured), launched without a window.
+// The app as started at login: a plan stored, permission given, five meals
+// pending hours from now (so none fires while measured), launched without a
+// window.
 int runIdleApp(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vexor"));
@@ -79,6 +81,9 @@ int runIdleApp(int argc, char** argv) {
     request.trigger = DailyTrigger((now.hour() + 3 + 2 * i) % 24, now.minute());
     center.addRequest(request);
   }
+  // Reminders come with a plan: the launch at login finds one stored.
+  SettingsStore::standard().setString(QStringLiteral("MealPlanCreated"), QStringLiteral("Yes"));
+  SettingsStore::standard().synchronize();
   registerStoryboards();
   AppDelegate delegate;
   Application::shared().setDelegate(&delegate);
@@ -222,7 +227,10 @@ bool measureIdle(int windowSeconds, const QString& busAddress) {
   printRatio(cpuRatio);
   std::printf(" %12ld", appSwitches);
   printRatio(switchRatio);
-  const bool met = cpuRatio >= 0 && switchRatio >= 0 && cpuRatio <= kGoalRatio && switchRatio <= kGoalRatio;
+  // Threads that ended inside the window woke to end, uncounted.
+  const bool threadsKept = bareEnd.threads == bareStart.threads && appEnd.threads == appStart.threads;
+  const bool met =
+      threadsKept && cpuRatio >= 0 && switchRatio >= 0 && cpuRatio <= kGoalRatio && switchRatio <= kGoalRatio;
   std::printf("\n%-34s %s\n", "goal", met ? "met" : "not met");
   return true;
 }

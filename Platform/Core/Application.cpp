@@ -75,7 +75,9 @@ void Application::launch(bool inBackground) {
     Screen* root = framework ? framework->rootScreen() : nullptr;
     if (root && !inBackground) root->prerender(framework->size());
   });
+  launchingInBackground_ = inBackground;
   delegate_->didFinishLaunching();
+  launchingInBackground_ = false;
   Clock::instance().duringNextSleep({});
   if (warmUp.joinable()) warmUp.join();
 

@@ -55,6 +55,9 @@ class Application : public QObject {
   // In the background (started at login) nothing shows: the app goes
   // straight to the background, or ends when nothing keeps it there.
   void launch(bool inBackground = false);
+  // True while a launch in the background runs, so the delegate's launch
+  // can leave out what only a shown window needs.
+  bool isLaunchingInBackground() const { return launchingInBackground_; }
   State state() const { return state_; }
 
   // Lifecycle steps; the desktop's window events call these.
@@ -129,6 +132,7 @@ class Application : public QObject {
   ApplicationDelegate* delegate_ = nullptr;
   State state_ = State::NotRunning;
   bool minimized_ = false;
+  bool launchingInBackground_ = false;
   int badge_ = 0;
   TaskId nextTask_ = 1;
   std::map<TaskId, Task> tasks_;

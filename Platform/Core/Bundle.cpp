@@ -108,7 +108,7 @@ namespace {
 // Parsed pictures, so that drawing one again (another tile, another size)
 // neither reads nor parses its file again. Bounded by the size of the
 // files; used on the main thread only, where the widgets draw.
-constexpr qsizetype kParsedPictureBytes = 4 * 1024 * 1024;
+constexpr qsizetype kParsedPictureBytes = 1024 * 1024;
 
 QCache<QString, QSvgRenderer>& parsedPictures() {
   static QCache<QString, QSvgRenderer> cache(kParsedPictureBytes);

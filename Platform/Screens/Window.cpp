@@ -97,9 +97,13 @@ void Window::removeScreens(const QList<Screen*>& screens) {
   }
 }
 
-void Window::makeKeyAndVisible() {
+void Window::makeKey() {
   if (currentKeyWindow && currentKeyWindow != this) currentKeyWindow->hide();
   currentKeyWindow = this;
+}
+
+void Window::makeKeyAndVisible() {
+  makeKey();
   show();
   raise();
   activateWindow();

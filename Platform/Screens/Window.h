@@ -26,6 +26,8 @@ class Window : public QWidget {
   Screen* topScreen() const;
 
   void makeKeyAndVisible();
+  // The key window, left hidden (a launch in the background shows nothing).
+  void makeKey();
 
   // Used by Screen::present and Screen::dismiss.
   void showPresented(Screen* screen, bool animated, std::function<void()> completion);

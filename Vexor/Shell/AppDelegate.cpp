@@ -51,9 +51,10 @@ bool AppDelegate::didFinishLaunching() {
   // drawn once off screen during the pause, and the award pictures of its
   // progress tab read and parsed, so the first frame after the pause does
   // not wait for them. The first window's screen never shows then, so the
-  // launch's warm-up of it is dropped.
+  // launch's warm-up of it is dropped. Started at login, nothing shows, and
+  // none of that is done.
   std::unique_ptr<TabBarScreen> home;
-  if (AppHandler::shared().MealPlanCreated) {
+  if (AppHandler::shared().MealPlanCreated && !Application::shared().isLaunchingInBackground()) {
     const QSize size = window_ ? window_->size() : QSize();
     Clock::instance().duringNextSleep({});
     Clock::instance().duringNextSleep([&home, size] {

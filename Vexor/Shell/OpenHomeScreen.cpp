@@ -1,6 +1,7 @@
 #include "OpenHomeScreen.h"
 
 #include "AppDelegate.h"
+#include "Core/Application.h"
 #include "Core/Device.h"
 #include "Screens/Storyboard.h"
 #include "Screens/TabBarScreen.h"
@@ -22,7 +23,11 @@ void openHomeScreen(int tab, TabBarScreen* prepared) {
   auto* window = new Window;
   AppDelegate::shared().setWindow(window);
   window->setRootScreen(home);
-  window->makeKeyAndVisible();
+  // A launch at login shows nothing; the window shows when the user asks for it.
+  if (Application::shared().isLaunchingInBackground())
+    window->makeKey();
+  else
+    window->makeKeyAndVisible();
 }
 
 void openHomeScreen(int tab, Screen* presenter) {

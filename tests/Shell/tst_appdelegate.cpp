@@ -10,8 +10,10 @@
 #include "Core/Console.h"
 #include "Core/Device.h"
 #include "Core/NotificationCenter.h"
-#include "NotificationNames.h"
 #include "Core/SettingsStore.h"
+#include "Desktop/UserNotificationCenter.h"
+#include "NotificationNames.h"
+#include "QuitWatch.h"
 #include "Screens/TabBarScreen.h"
 #include "TestEnvironment.h"
 
@@ -100,6 +102,49 @@ class TestAppDelegate : public QObject {
     for (QWidget* widget : QApplication::allWidgets()) homes += qobject_cast<TabBarScreen*>(widget) ? 1 : 0;
     QCOMPARE(homes, 1);
     QVERIFY(home->selectedScreen()->isViewLoaded());
+  }
+
+  // Started at login nothing is drawn, with or without a plan: no launch
+  // screen, no warm-up of a screen off screen.
+  void aLaunchAtLoginDrawsNothing_data() {
+    QTest::addColumn<bool>("planStored");
+    QTest::newRow("new user") << false;
+    QTest::newRow("stored plan") << true;
+  }
+
+  void aLaunchAtLoginDrawsNothing() {
+    QFETCH(bool, planStored);
+    if (planStored) storePlan("Yes");
+    struct PaintCount : QObject {
+      int paints = 0;
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+      }
+    } count;
+    QuitWatch quits;
+    qApp->installEventFilter(&count);
+    delegate = std::make_unique<AppDelegate>();
+    Application::shared().setDelegate(delegate.get());
+    // A pending reminder keeps it running in the background.
+    UserNotificationCenter::current().addRequest(
+        {"FirstMeal", {"Meal time", "Eat", NotificationContent::Sound::Default, 1}, DailyTrigger(7, 30)});
+    Application::shared().launch(true);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&count);
+    QCOMPARE(count.paints, 0);
+    QCOMPARE(Application::shared().state(), Application::State::Background);
+    auto* home = qobject_cast<TabBarScreen*>(delegate->window()->rootScreen());
+    QCOMPARE(home != nullptr, planStored);
+    QVERIFY(!delegate->window()->isVisible());
+    QCOMPARE(quits.take(), 0);
+    // The user's later start shows the window the launch made.
+    Application::shared().bringToFront();
+    QVERIFY(delegate->window()->isVisible());
+    QCOMPARE(Window::keyWindow(), delegate->window());
+    QVERIFY(delegate->window()->rootScreen()->isViewLoaded());
+    if (home) QCOMPARE(home->selectedIndex(), AppDelegate::kLaunchTab);
+    QCOMPARE(Application::shared().state(), Application::State::Active);
   }
 
   void backgroundExpiryThenActive() {
