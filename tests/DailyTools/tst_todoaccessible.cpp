@@ -19,33 +19,11 @@
 #include "Table/TableView.h"
 #include "Table/TableViewCell.h"
 #include "TestEnvironment.h"
-
-using Entries = QList<std::pair<QString, bool>>;
+#include "ToDoEntries.h"
 
 namespace {
 
 const QString kDelete = QStringLiteral("Delete");
-
-void writeList(const Entries& entries) {
-  ToDoItemList items;
-  for (const auto& [title, done] : entries) {
-    items.append(std::make_shared<ToDoItem>(title));
-    items.last()->setDone(done);
-  }
-  ToDo::saveToDoItems(items);
-}
-
-Entries entriesOf(const ToDoItemList& items) {
-  Entries entries;
-  for (const auto& item : items) entries.append({item->title(), item->done()});
-  return entries;
-}
-
-Entries fileEntries() {
-  Error error;
-  const auto items = ToDo::loadToDoItems(&error);
-  return items ? entriesOf(*items) : Entries{};
-}
 
 // What a screen reader reads of each row: its name and whether it is checked.
 Entries readAloud(QAccessibleInterface* list) {

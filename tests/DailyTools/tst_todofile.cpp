@@ -27,26 +27,9 @@
 #include "Core/Console.h"
 #include "DailyTools/ToDo.h"
 #include "TestEnvironment.h"
-
-using Entries = QList<std::pair<QString, bool>>;
+#include "ToDoEntries.h"
 
 namespace {
-
-ToDoItemList makeList(const Entries& entries) {
-  ToDoItemList items;
-  for (const auto& [title, done] : entries) {
-    auto item = std::make_shared<ToDoItem>(title);
-    item->setDone(done);
-    items.append(item);
-  }
-  return items;
-}
-
-Entries entriesOf(const ToDoItemList& items) {
-  Entries entries;
-  for (const auto& item : items) entries.append({item->title(), item->done()});
-  return entries;
-}
 
 QString filePath() { return ToDo::toDoItemsFileURL().value_or(QString()); }
 

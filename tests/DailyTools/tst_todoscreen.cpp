@@ -8,52 +8,30 @@
 #include <QMenu>
 #include <QtTest>
 
-#include "Screens/AlertController.h"
 #include "AppDelegate.h"
 #include "AppHandler.h"
-#include "Core/Application.h"
 #include "Banners/BannerPresenter.h"
 #include "Banners/BannerQueue.h"
+#include "Banners/FloatingBanner.h"
+#include "Controls/TextField.h"
+#include "Core/Application.h"
 #include "Core/Bundle.h"
 #include "Core/Console.h"
-#include "DailyTools/ToDo.h"
-#include "Banners/FloatingBanner.h"
 #include "Core/NotificationCenter.h"
 #include "Core/SettingsStore.h"
+#include "DailyTools/ToDo.h"
+#include "Screens/AlertController.h"
 #include "Screens/TabBarScreen.h"
+#include "Screens/Window.h"
 #include "Table/TableView.h"
 #include "Table/TableViewCell.h"
 #include "Table/TableViewCellLabel.h"
 #include "TestEnvironment.h"
-#include "Controls/TextField.h"
-#include "Screens/Window.h"
-
-using Entries = QList<std::pair<QString, bool>>;
+#include "ToDoEntries.h"
 
 namespace {
 
 constexpr int kDissolveMs = 300;
-
-void writeList(const Entries& entries) {
-  ToDoItemList items;
-  for (const auto& [title, done] : entries) {
-    items.append(std::make_shared<ToDoItem>(title));
-    items.last()->setDone(done);
-  }
-  ToDo::saveToDoItems(items);
-}
-
-Entries entriesOf(const ToDoItemList& items) {
-  Entries entries;
-  for (const auto& item : items) entries.append({item->title(), item->done()});
-  return entries;
-}
-
-Entries fileEntries() {
-  Error error;
-  const auto items = ToDo::loadToDoItems(&error);
-  return items ? entriesOf(*items) : Entries{};
-}
 
 QString filePath() { return ToDo::toDoItemsFileURL().value_or(QString()); }
 
