@@ -25,37 +25,6 @@ void CollectionViewAccessible::installFactory() {
   Q_UNUSED(installed);
 }
 
-CollectionViewAccessible::CollectionViewAccessible(CollectionView* view) : QAccessibleWidget(view, QAccessible::List) {}
-
-CollectionView* CollectionViewAccessible::view() const { return static_cast<CollectionView*>(widget()); }
-
-int CollectionViewAccessible::childCount() const { return int(view()->visibleItems().size()); }
-
-QAccessibleInterface* CollectionViewAccessible::child(int index) const {
-  const QList<int> items = view()->visibleItems();
-  if (index < 0 || index >= items.size()) return nullptr;
-  return QAccessible::queryAccessibleInterface(view()->cellForItem(items[index]));
-}
-
-int CollectionViewAccessible::indexOfChild(const QAccessibleInterface* child) const {
-  auto* cell = child ? qobject_cast<CollectionViewCell*>(child->object()) : nullptr;
-  const int item = cell ? view()->itemForCell(cell) : -1;
-  return item < 0 ? -1 : int(view()->visibleItems().indexOf(item));
-}
-
-QAccessibleInterface* CollectionViewAccessible::childAt(int x, int y) const {
-  const int item = view()->itemAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
-  CollectionViewCell* cell = item < 0 ? nullptr : view()->cellForItem(item);
-  return cell ? QAccessible::queryAccessibleInterface(cell) : nullptr;
-}
-
-QAccessibleInterface* CollectionViewAccessible::focusChild() const {
-  if (!view()->hasFocus()) return nullptr;
-  if (CollectionViewCell* cell = view()->cellForItem(view()->currentItem()))
-    return QAccessible::queryAccessibleInterface(cell);
-  return QAccessible::queryAccessibleInterface(view());
-}
-
 CollectionViewCellAccessible::CollectionViewCellAccessible(CollectionViewCell* cell)
     : QAccessibleWidget(cell, QAccessible::ListItem) {}
 

@@ -8,24 +8,24 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
 
-class CollectionView;
-class CollectionViewCell;
+#include "Collection/CollectionView.h"
+#include "Collection/CollectionViewCell.h"
+#include "Controls/CellListAccessible.h"
 
-class CollectionViewAccessible : public QAccessibleWidget {
+struct CollectionViewItems {
+  static QList<int> visible(CollectionView* view) { return view->visibleItems(); }
+  static CollectionViewCell* cell(CollectionView* view, int item) { return view->cellForItem(item); }
+  static int item(CollectionView* view, const CollectionViewCell* cell) { return view->itemForCell(cell); }
+  static int itemAt(CollectionView* view, const QPoint& point) { return view->itemAt(point); }
+  static int current(CollectionView* view) { return view->currentItem(); }
+};
+
+class CollectionViewAccessible : public CellListAccessible<CollectionView, CollectionViewCell, CollectionViewItems> {
  public:
-  explicit CollectionViewAccessible(CollectionView* view);
+  using CellListAccessible::CellListAccessible;
 
   // Safe to call from every constructor: only the first call installs.
   static void installFactory();
-
-  int childCount() const override;
-  QAccessibleInterface* child(int index) const override;
-  int indexOfChild(const QAccessibleInterface* child) const override;
-  QAccessibleInterface* childAt(int x, int y) const override;
-  QAccessibleInterface* focusChild() const override;
-
- private:
-  CollectionView* view() const;
 };
 
 class CollectionViewCellAccessible : public QAccessibleWidget {

@@ -1,7 +1,5 @@
 #include "Table/TableViewAccessible.h"
 
-#include "Table/TableView.h"
-#include "Table/TableViewCell.h"
 #include "Table/TableViewCellAccessible.h"
 
 namespace {
@@ -22,36 +20,4 @@ void TableViewAccessible::installFactory() {
     return true;
   }();
   Q_UNUSED(installed);
-}
-
-TableViewAccessible::TableViewAccessible(TableView* table) : QAccessibleWidget(table, QAccessible::List) {}
-
-TableView* TableViewAccessible::table() const { return static_cast<TableView*>(widget()); }
-
-int TableViewAccessible::childCount() const { return int(table()->visibleRows().size()); }
-
-QAccessibleInterface* TableViewAccessible::child(int index) const {
-  const QList<int> rows = table()->visibleRows();
-  if (index < 0 || index >= rows.size()) return nullptr;
-  return QAccessible::queryAccessibleInterface(table()->cellForRow(rows[index]));
-}
-
-int TableViewAccessible::indexOfChild(const QAccessibleInterface* child) const {
-  auto* cell = child ? qobject_cast<TableViewCell*>(child->object()) : nullptr;
-  const int row = cell ? table()->rowForCell(cell) : -1;
-  return row < 0 ? -1 : int(table()->visibleRows().indexOf(row));
-}
-
-QAccessibleInterface* TableViewAccessible::childAt(int x, int y) const {
-  QWidget* viewport = table()->viewport();
-  const int row = table()->rowAt(viewport->mapFromGlobal(QPoint(x, y)));
-  TableViewCell* cell = row < 0 ? nullptr : table()->cellForRow(row);
-  return cell ? QAccessible::queryAccessibleInterface(cell) : nullptr;
-}
-
-QAccessibleInterface* TableViewAccessible::focusChild() const {
-  if (!table()->hasFocus()) return nullptr;
-  if (TableViewCell* cell = table()->cellForRow(table()->currentRow()))
-    return QAccessible::queryAccessibleInterface(cell);
-  return QAccessible::queryAccessibleInterface(table());
 }

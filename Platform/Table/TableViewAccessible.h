@@ -5,23 +5,22 @@
 // process by the first table or cell made.
 #pragma once
 
-#include <QAccessibleWidget>
+#include "Controls/CellListAccessible.h"
+#include "Table/TableView.h"
+#include "Table/TableViewCell.h"
 
-class TableView;
+struct TableViewRows {
+  static QList<int> visible(TableView* table) { return table->visibleRows(); }
+  static TableViewCell* cell(TableView* table, int row) { return table->cellForRow(row); }
+  static int item(TableView* table, const TableViewCell* cell) { return table->rowForCell(cell); }
+  static int itemAt(TableView* table, const QPoint& point) { return table->rowAt(point); }
+  static int current(TableView* table) { return table->currentRow(); }
+};
 
-class TableViewAccessible : public QAccessibleWidget {
+class TableViewAccessible : public CellListAccessible<TableView, TableViewCell, TableViewRows> {
  public:
-  explicit TableViewAccessible(TableView* table);
+  using CellListAccessible::CellListAccessible;
 
   // Safe to call from every constructor: only the first call installs.
   static void installFactory();
-
-  int childCount() const override;
-  QAccessibleInterface* child(int index) const override;
-  int indexOfChild(const QAccessibleInterface* child) const override;
-  QAccessibleInterface* childAt(int x, int y) const override;
-  QAccessibleInterface* focusChild() const override;
-
- private:
-  TableView* table() const;
 };
